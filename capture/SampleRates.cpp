@@ -1,0 +1,36 @@
+#include "capture/SampleRates.h"
+
+#include <array>
+
+namespace capture {
+namespace {
+
+struct SampleRate {
+    const char16_t* Text;
+    int Micros;
+};
+
+constexpr std::array<SampleRate, SampleRateCount> Rates{{
+    {u"1 µs", 1},     {u"2 µs", 2},     {u"5 µs", 5},     {u"10 µs", 10},   {u"20 µs", 20},
+    {u"50 µs", 50},   {u"100 µs", 100}, {u"200 µs", 200}, {u"500 µs", 500}, {u"1 ms", 1000},
+    {u"2 ms", 2000},  {u"4 ms", 4000},  {u"8 ms", 8000},  {u"16 ms", 16000}, {u"Test", 1},
+}};
+
+} // namespace
+
+QStringList SampleRateTexts()
+{
+    QStringList texts;
+    for (const SampleRate& rate : Rates)
+        texts << QString::fromUtf16(rate.Text);
+    return texts;
+}
+
+int MicrosPerSample(int rateIndex)
+{
+    if (rateIndex < 0 || rateIndex >= SampleRateCount)
+        return 1;
+    return Rates[static_cast<std::size_t>(rateIndex)].Micros;
+}
+
+} // namespace capture

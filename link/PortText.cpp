@@ -1,0 +1,67 @@
+#include "link/PortText.h"
+
+#include <QStringList>
+
+namespace devlink {
+
+PortTextParts SplitPortText(const QString& text)
+{
+    if (text.indexOf(QLatin1Char(':')) == 4)
+        return {text.left(4), text.mid(5)};
+    return {QStringLiteral("\\\\.\\") + text.left(5), text.mid(6)};
+}
+
+namespace {
+
+std::optional<int> PositiveNumber(const QString& field)
+{
+    bool ok = false;
+    const int value = field.toInt(&ok);
+    if (!ok || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<ParityMode> ParityFrom(const QString& field)
+{
+    if (field.size() != 1)
+        return std::nullopt;
+    switch (field.at(0).toUpper().unicode()) {
+    case 'N': return ParityMode::None;
+    case 'E': return ParityMode::Even;
+    case 'O': return ParityMode::Odd;
+    case 'M': return ParityMode::Mark;
+    case 'S': return ParityMode::Space;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<int> DataBitsFrom(const QString& field)
+{
+    const std::optional<int> bits = PositiveNumber(field);
+    if (bits && *bits >= 5 && *bits <= 8)
+        return bits;
+    return std::nullopt;
+}
+
+std::optional<StopBitCount> StopBitsFrom(const QString& field)
+{
+    if (field == QLatin1String("1"))
+        return StopBitCount::One;
+    if (field == QLatin1String("1.5"))
+        return StopBitCount::OneAndHalf;
+    if (field == QLatin1String("2"))
+        return StopBitCount::Two;
+    return std::nullopt;
+}
+
+} // namespace
+
+LineSettings ParseLineSettings(const QString& settings)
+{
+    const QStringList fields = settings.split(QLatin1Char(','));
+    const auto field = [&fields](int i) { return i < fields.size() ? fields.at(i).trimmed() : QString(); };
+    return {PositiveNumber(field(0)), ParityFrom(field(1)), DataBitsFrom(field(2)), StopBitsFrom(field(3))};
+}
+
+} // namespace devlink

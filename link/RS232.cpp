@@ -1,0 +1,134 @@
+#include "link/RS232.h"
+
+#include "link/PortDevice.h"
+#include "link/PortText.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSerialPort>
+
+namespace RS232 {
+namespace {
+
+// Owned by the application object, so the port closes with it.
+QPointer<QSerialPort> port;
+int readTimeoutMs = 0;
+int writeTimeoutMs = 0;
+
+QSerialPort::Parity ToQt(devlink::ParityMode parity)
+{
+    switch (parity) {
+    case devlink::ParityMode::None: return QSerialPort::NoParity;
+    case devlink::ParityMode::Even: return QSerialPort::EvenParity;
+    case devlink::ParityMode::Odd: return QSerialPort::OddParity;
+    case devlink::ParityMode::Mark: return QSerialPort::MarkParity;
+    case devlink::ParityMode::Space: return QSerialPort::SpaceParity;
+    }
+    return QSerialPort::NoParity;
+}
+
+QSerialPort::StopBits ToQt(devlink::StopBitCount stopBits)
+{
+    switch (stopBits) {
+    case devlink::StopBitCount::One: return QSerialPort::OneStop;
+    case devlink::StopBitCount::OneAndHalf: return QSerialPort::OneAndHalfStop;
+    case devlink::StopBitCount::Two: return QSerialPort::TwoStop;
+    }
+    return QSerialPort::OneStop;
+}
+
+// A setting the host refuses stays as the line had it; only the error flag is cleared.
+void ApplyLineSettings(QSerialPort& serial, const devlink::LineSettings& settings)
+{
+    if (settings.BaudRate)
+        serial.setBaudRate(*settings.BaudRate);
+    if (settings.Parity)
+        serial.setParity(ToQt(*settings.Parity));
+    if (settings.DataBits)
+        serial.setDataBits(static_cast<QSerialPort::DataBits>(*settings.DataBits));
+    if (settings.StopBits)
+        serial.setStopBits(ToQt(*settings.StopBits));
+    serial.clearError();
+}
+
+// Binary only: no flow control of any kind, DTR and RTS off. A pseudo-terminal has no modem
+// lines and refuses the last two as unsupported, which leaves the line usable.
+bool ApplyBinaryOnlyFlags(QSerialPort& serial)
+{
+    if (!serial.setFlowControl(QSerialPort::NoFlowControl))
+        return false;
+    for (bool lineOff : {serial.setDataTerminalReady(false), serial.setRequestToSend(false)}) {
+        if (!lineOff && serial.error() != QSerialPort::UnsupportedOperationError)
+            return false;
+        serial.clearError();
+    }
+    return true;
+}
+
+} // namespace
+
+int OpenPort(const QString& portText)
+{
+    delete port.data();
+    port = new QSerialPort(QCoreApplication::instance());
+
+    const devlink::PortTextParts parts = devlink::SplitPortText(portText);
+    const QString device = devlink::PortDevicePath(parts.PortName);
+    if (device.isEmpty())
+        return 0;
+    port->setPortName(device);
+    if (!port->open(QIODevice::ReadWrite))
+        return 0;
+    ApplyLineSettings(*port, devlink::ParseLineSettings(parts.Settings));
+    return ApplyBinaryOnlyFlags(*port) ? 1 : 0;
+}
+
+void SetPortTimeouts(int c)
+{
+    readTimeoutMs = 1 + c; // the interval time-out never adds for a single byte
+    writeTimeoutMs = 10 + c;
+}
+
+int ReadTimeoutMs() { return readTimeoutMs; }
+
+void SendByte(int value)
+{
+    if (!port || !port->isOpen())
+        return;
+    const char byte = static_cast<char>(value & 0xFF);
+    if (port->write(&byte, 1) == 1)
+        port->waitForBytesWritten(writeTimeoutMs);
+}
+
+int ReceiveByte()
+{
+    if (!port || !port->isOpen())
+        return -1;
+    if (port->bytesAvailable() == 0 && !port->waitForReadyRead(readTimeoutMs))
+        return -1;
+    char byte = 0;
+    if (!port->getChar(&byte))
+        return -1;
+    return static_cast<unsigned char>(byte);
+}
+
+void DiscardPendingInput()
+{
+    if (!port || !port->isOpen())
+        return;
+    port->clear(QSerialPort::Input);
+    port->readAll();
+}
+
+void ClosePort()
+{
+    if (port)
+        port->close();
+}
+
+QSerialPort* PortHandle()
+{
+    return port && port->isOpen() ? port.data() : nullptr;
+}
+
+} // namespace RS232

@@ -1,0 +1,26 @@
+// The status lamp: a filled circle with a 2-pixel black outline.
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace platform {
+
+class Shape : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Shape(QWidget* parent);
+
+    QColor BrushColor() const { return brush_; }
+    // Changes the fill and repaints the lamp at once.
+    void SetBrushColor(QColor colour);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor brush_{0x80, 0x80, 0x00};
+};
+
+} // namespace platform

@@ -1,0 +1,50 @@
+#include "tests/support/PromptAnswer.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QInputDialog>
+#include <QTimer>
+
+namespace testsupport {
+namespace {
+
+void PollForModal(std::function<void(QWidget*)> act, QDeadlineTimer deadline)
+{
+    QTimer::singleShot(5, [act = std::move(act), deadline]() mutable {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            act(modal);
+            return;
+        }
+        if (!deadline.hasExpired())
+            PollForModal(std::move(act), deadline);
+    });
+}
+
+} // namespace
+
+void OnNextModal(std::function<void(QWidget*)> act)
+{
+    PollForModal(std::move(act), QDeadlineTimer(5000));
+}
+
+void AcceptPrompt(const QString& text)
+{
+    OnNextModal([text](QWidget* modal) {
+        auto* prompt = qobject_cast<QInputDialog*>(modal);
+        if (!prompt)
+            return;
+        prompt->setTextValue(text);
+        prompt->accept();
+    });
+}
+
+void CancelPrompt()
+{
+    OnNextModal([](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+    });
+}
+
+} // namespace testsupport

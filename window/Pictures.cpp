@@ -1,0 +1,60 @@
+#include "window/Pictures.h"
+
+#include <QPainter>
+
+namespace window {
+namespace {
+
+QPixmap Transparent(int side)
+{
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+} // namespace
+
+QPixmap FloppyDiskPicture()
+{
+    QPixmap pixmap = Transparent(20);
+    QPainter p(&pixmap);
+    p.setPen(QColor(0x10, 0x10, 0x40));
+    p.setBrush(QColor(0x30, 0x50, 0xA0));
+    p.drawRect(1, 1, 17, 17);                                  // body
+    p.setBrush(QColor(0xE8, 0xE8, 0xE8));
+    p.drawRect(4, 1, 11, 7);                                   // shutter
+    p.fillRect(11, 2, 3, 5, QColor(0x30, 0x50, 0xA0));          // shutter slot
+    p.setBrush(Qt::white);
+    p.drawRect(4, 11, 11, 7);                                  // label
+    p.setPen(QColor(0x90, 0x90, 0x90));
+    p.drawLine(6, 13, 13, 13);
+    p.drawLine(6, 15, 13, 15);
+    return pixmap;
+}
+
+QPixmap OpenFolderPicture()
+{
+    QPixmap pixmap = Transparent(16);
+    QPainter p(&pixmap);
+    p.setPen(QColor(0x70, 0x50, 0x00));
+    p.setBrush(QColor(0xD8, 0xB0, 0x40));
+    p.drawPolygon(QPolygon({{0, 3}, {5, 3}, {6, 4}, {12, 4}, {12, 13}, {0, 13}})); // back
+    p.setBrush(QColor(0xF8, 0xD8, 0x70));
+    p.drawPolygon(QPolygon({{2, 7}, {15, 7}, {12, 13}, {0, 13}}));               // open flap
+    return pixmap;
+}
+
+QIcon WindowIcon()
+{
+    // A square wave on a dark screen, as the window shows it.
+    QPixmap pixmap = Transparent(32);
+    QPainter p(&pixmap);
+    p.fillRect(1, 1, 30, 30, Qt::black);
+    p.setPen(QColor(0xC0, 0xC0, 0xC0));
+    p.drawRect(1, 1, 29, 29);
+    p.setPen(QPen(QColor(0xFF, 0xFF, 0x00), 2));
+    p.drawPolyline(QPolygon({{3, 22}, {9, 22}, {9, 10}, {16, 10}, {16, 22}, {23, 22}, {23, 10}, {29, 10}}));
+    return QIcon(pixmap);
+}
+
+} // namespace window

@@ -1,0 +1,13 @@
+// The small pictures of the window: store and load buttons, and the window icon.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace window {
+
+QPixmap FloppyDiskPicture(); // 20 x 20
+QPixmap OpenFolderPicture(); // 16 x 16
+QIcon WindowIcon();
+
+} // namespace window

@@ -1,0 +1,223 @@
+#include "window/Unit1.h"
+
+#include "capture/SampleRates.h"
+#include "capture/ViewGeometry.h"
+#include "platform/MaskEdit.h"
+#include "platform/PaintBox.h"
+#include "platform/Shape.h"
+#include "window/Pictures.h"
+#include "window/WindowFont.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr QColor Blue{0x00, 0x00, 0xFF};
+constexpr QColor Green{0x00, 0x80, 0x00};
+constexpr QColor Red{0xFF, 0x00, 0x00};
+
+template <typename W>
+W* Place(W* widget, const char* name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+void SetTextColour(QWidget* widget, QColor colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+QLabel* BoldLabel(QWidget* parent, const char* name, const QString& text, QRect geometry)
+{
+    auto* label = Place(new QLabel(text, parent), name, geometry.x(), geometry.y(), geometry.width(),
+                        geometry.height());
+    label->setFont(window::BoldFont());
+    return label;
+}
+
+// Read-out fields: read-only, button-face background, reached by the mouse only.
+QLineEdit* ReadoutField(QWidget* parent, const char* name, int left, int top, int width)
+{
+    auto* edit = Place(new QLineEdit(parent), name, left, top, width, 21);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::ClickFocus);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    edit->setPalette(palette);
+    return edit;
+}
+
+QGroupBox* ReadoutGroup(QWidget* parent, const char* name, int left, int width, QColor colour)
+{
+    auto* group = Place(new QGroupBox(QString::fromLatin1(name), parent), name, left, 0, width, 49);
+    group->setFont(window::BoldFont());
+    SetTextColour(group, colour);
+    return group;
+}
+
+QToolButton* SpeedButton(QWidget* parent, const char* name, int left, int width)
+{
+    auto* button = Place(new QToolButton(parent), name, left, 16, width, 25);
+    button->setFocusPolicy(Qt::NoFocus); // pressing it leaves the focus where it was
+    return button;
+}
+
+QFileDialog* SamplingDialog(QWidget* parent, const char* name, const QString& title)
+{
+    auto* dialog = new QFileDialog(parent, title);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setNameFilter(QStringLiteral("Sampling File (*.dat)"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    return dialog;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent)
+{
+    BuildLayout();
+    ConnectHandlers();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildLayout()
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Quelvarin V1.19"));
+    setWindowIcon(window::WindowIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(window::RegularFont());
+    setFixedSize(1398, 425);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    ButtonPanel = Place(new QFrame(this), "ButtonPanel", 0, 0, 1398, 57);
+    ButtonPanel->setFrameShape(QFrame::Panel);
+    ButtonPanel->setFrameShadow(QFrame::Raised);
+
+    SampleLable = BoldLabel(ButtonPanel, "SampleLable", QStringLiteral("Abtastrate"), {24, 20, 59, 13});
+    SampleRate = Place(new QComboBox(ButtonPanel), "SampleRate", 88, 17, 65, 21);
+    SampleRate->addItems(capture::SampleRateTexts());
+    SampleRate->setMaxVisibleItems(16);
+    SampleRate->setFont(window::BoldFont());
+    SampleRate->setFocusPolicy(Qt::ClickFocus);
+
+    TriggerMskLabel = BoldLabel(ButtonPanel, "TriggerMskLabel", QStringLiteral("Triggermaske"), {166, 20, 77, 13});
+    TriggerMask = Place(new platform::MaskEdit(ButtonPanel), "TriggerMask", 248, 18, 65, 21);
+    TriggerMask->setText(QStringLiteral("00000000"));
+    TriggerMask->setToolTip(QStringLiteral("offene Inputs auf 0 setzen!"));
+    TriggerMask->setFont(window::BoldFont());
+    TriggerMask->setFocusPolicy(Qt::ClickFocus);
+
+    Startsampling = SpeedButton(ButtonPanel, "Startsampling", 328, 49);
+    Startsampling->setText(QStringLiteral("&Start"));
+    Startsampling->setFont(window::BoldFont());
+    Startsampling->setEnabled(false);
+
+    LED1 = Place(new platform::Shape(ButtonPanel), "LED1", 384, 16, 25, 23);
+
+    BtnStore = SpeedButton(ButtonPanel, "BtnStore", 432, 25);
+    BtnStore->setIcon(window::FloppyDiskPicture());
+    BtnStore->setIconSize({20, 20});
+    BtnStore->setToolTip(QStringLiteral("Sampling speichern"));
+    BtnLoad = SpeedButton(ButtonPanel, "BtnLoad", 456, 25);
+    BtnLoad->setIcon(window::OpenFolderPicture());
+    BtnLoad->setIconSize({16, 16});
+    BtnLoad->setToolTip(QStringLiteral("Sampling laden"));
+
+    Marker1 = ReadoutGroup(ButtonPanel, "Marker1", 496, 193, Blue);
+    C1Time = ReadoutField(Marker1, "C1Time", 8, 16, 85);
+    C1Byte = ReadoutField(Marker1, "C1Byte", 96, 16, 65);
+    C1Chr = ReadoutField(Marker1, "C1Chr", 164, 16, 20);
+
+    Marker2 = ReadoutGroup(ButtonPanel, "Marker2", 704, 193, Green);
+    C2Time = ReadoutField(Marker2, "C2Time", 8, 16, 85);
+    C2Byte = ReadoutField(Marker2, "C2Byte", 96, 16, 65);
+    C2Chr = ReadoutField(Marker2, "C2Chr", 164, 16, 20);
+
+    Status = ReadoutGroup(ButtonPanel, "Status", 912, 281, palette().color(QPalette::WindowText));
+    DeltaTime = ReadoutField(Status, "DeltaTime", 8, 16, 85);
+    DeltaTime->setToolTip(QStringLiteral("Differenz Marker1 / Marker2"));
+    Freq = ReadoutField(Status, "Freq", 96, 16, 85);
+    TPos = ReadoutField(Status, "TPos", 184, 16, 85);
+    TPos->setToolTip(QStringLiteral("Trigger Position"));
+    SetTextColour(TPos, Red);
+
+    ZoomX4 = Place(new QCheckBox(QStringLiteral("Zoom x4"), ButtonPanel), "ZoomX4", 1240, 18, 81, 17);
+    ZoomX4->setFont(window::BoldFont());
+    ZoomX4->setFocusPolicy(Qt::ClickFocus);
+
+    PaintBox1 = Place(new platform::PaintBox({capture::DrawWidth, capture::DigitalHeight}, this), "PaintBox1", 2,
+                      64, 1344, 197);
+    PaintBox1->setToolTip(QStringLiteral("rechts/links Klick setzt Marker"));
+    static constexpr int ChannelLabelLeft[8] = {1360, 1360, 1361, 1360, 1361, 1361, 1361, 1361};
+    static constexpr const char* ChannelLabelName[8] = {"CH0", "CH1", "CH2", "CH3", "CH4", "CH5", "CH6", "CH7"};
+    for (int k = 0; k < 8; ++k)
+        CH[k] = BoldLabel(this, ChannelLabelName[k], QStringLiteral("CH %1").arg(k),
+                          {ChannelLabelLeft[k], 72 + 24 * k, 29, 13});
+
+    PaintBox2 = Place(new platform::PaintBox({capture::DrawWidth, capture::AnalogHeight}, this), "PaintBox2", 2,
+                      264, 1345, 135);
+    Analog = BoldLabel(this, "Analog", QStringLiteral("A N A L O G"), {1368, 288, 17, 89});
+    Analog->setWordWrap(true);
+    Analog->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    ScrollBar1 = Place(new QScrollBar(Qt::Horizontal, this), "ScrollBar1", 48, 404, 1249, 16);
+    ScrollBar1->setRange(0, capture::ScrollMaximum(false));
+    ScrollBar1->setSingleStep(1);
+    ScrollBar1->setPageStep(1);
+    ScrollBar1->setFocusPolicy(Qt::StrongFocus);
+
+    SRStart = ReadoutField(this, "SRStart", 0, 400, 41);
+    SREnd = ReadoutField(this, "SREnd", 1304, 400, 41);
+    for (QLineEdit* range : {SRStart, SREnd}) {
+        range->setToolTip(QStringLiteral("SRAM Range"));
+        range->setFont(window::BoldFont());
+    }
+    SRStart->setText(QStringLiteral("0"));
+    SREnd->setText(QStringLiteral("447"));
+
+    OpenDialog1 = SamplingDialog(this, "OpenDialog1", QStringLiteral("Sampling laden"));
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1->setFileMode(QFileDialog::AnyFile); // a name that does not exist may be typed
+    SaveDialog1 = SamplingDialog(this, "SaveDialog1", QStringLiteral("Sampling speichern"));
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setFileMode(QFileDialog::AnyFile);
+
+    setTabOrder(ScrollBar1, SRStart);
+    setTabOrder(SRStart, SREnd);
+}
+
+void TForm1::ConnectHandlers()
+{
+    connect(Startsampling, &QToolButton::clicked, this, &TForm1::StartsamplingClick);
+    connect(BtnStore, &QToolButton::clicked, this, &TForm1::BtnStoreClick);
+    connect(BtnLoad, &QToolButton::clicked, this, &TForm1::BtnLoadClick);
+    connect(TriggerMask, &platform::MaskEdit::Entered, this, &TForm1::TriggerMaskEnter);
+    connect(TriggerMask, &platform::MaskEdit::Exited, this, &TForm1::TriggerMaskExit);
+    connect(ZoomX4, &QCheckBox::clicked, this, &TForm1::ZoomX4Click);
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
+    connect(PaintBox1, &platform::PaintBox::Painting, this, &TForm1::PaintBox1Paint);
+    connect(PaintBox1, &platform::PaintBox::MousePressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) {
+                PaintBox1MouseDown(button, shift, pos.x(), pos.y());
+            });
+}

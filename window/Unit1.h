@@ -1,0 +1,97 @@
+// The main window: its controls, the capture it shows, and the handlers of its events.
+#pragma once
+
+#include "capture/CaptureState.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFileDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+class QToolButton;
+
+namespace platform {
+class MaskEdit;
+class PaintBox;
+class Shape;
+} // namespace platform
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // Builds the window from its layout and runs FormCreate, which asks for the port.
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    capture::CaptureState Capture;
+
+    // Controls, named as in the layout.
+    QFrame* ButtonPanel = nullptr;
+    QLabel* SampleLable = nullptr;
+    QComboBox* SampleRate = nullptr;
+    QLabel* TriggerMskLabel = nullptr;
+    platform::MaskEdit* TriggerMask = nullptr;
+    QToolButton* Startsampling = nullptr;
+    platform::Shape* LED1 = nullptr;
+    QToolButton* BtnStore = nullptr;
+    QToolButton* BtnLoad = nullptr;
+    QGroupBox* Marker1 = nullptr;
+    QLineEdit* C1Time = nullptr;
+    QLineEdit* C1Byte = nullptr;
+    QLineEdit* C1Chr = nullptr;
+    QGroupBox* Marker2 = nullptr;
+    QLineEdit* C2Time = nullptr;
+    QLineEdit* C2Byte = nullptr;
+    QLineEdit* C2Chr = nullptr;
+    QGroupBox* Status = nullptr;
+    QLineEdit* DeltaTime = nullptr;
+    QLineEdit* Freq = nullptr;
+    QLineEdit* TPos = nullptr;
+    QCheckBox* ZoomX4 = nullptr;
+    platform::PaintBox* PaintBox1 = nullptr;
+    platform::PaintBox* PaintBox2 = nullptr;
+    QLabel* CH[8] = {};
+    QLabel* Analog = nullptr;
+    QScrollBar* ScrollBar1 = nullptr;
+    QLineEdit* SRStart = nullptr;
+    QLineEdit* SREnd = nullptr;
+    QFileDialog* OpenDialog1 = nullptr;
+    QFileDialog* SaveDialog1 = nullptr;
+
+    // Start-up: rate, empty capture, port prompt and connection, view and markers.
+    void FormCreate();
+
+    // Device link.
+    void StartsamplingClick();
+
+    // Display.
+    void DrawCapture(int start, int end);
+    void PaintBox1Paint();
+    void UpdateReadouts();
+    int SampleAtX(int x) const;
+    QString SampleBitsAtX(int x) const;
+
+    // Navigation and markers.
+    void ScrollBar1Change();
+    void ZoomX4Click();
+    void PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
+    // Trigger mask entry.
+    void TriggerMaskEnter();
+    void TriggerMaskExit();
+    bool IsBinaryText(const QString& text);
+
+    // Sampling file.
+    void BtnStoreClick();
+    void BtnLoadClick();
+
+private:
+    void BuildLayout();
+    void ConnectHandlers();
+};
