@@ -51,18 +51,21 @@ void ApplyLineSettings(QSerialPort& serial, const devlink::LineSettings& setting
     serial.clearError();
 }
 
+// A modem-line call that the device refuses as unsupported leaves the line usable.
+bool ModemLineCallSucceeded(QSerialPort& serial, bool succeeded)
+{
+    const bool usable = succeeded || serial.error() == QSerialPort::UnsupportedOperationError;
+    serial.clearError();
+    return usable;
+}
+
 // Binary only: no flow control of any kind, DTR and RTS off. A pseudo-terminal has no modem
-// lines and refuses the last two as unsupported, which leaves the line usable.
+// lines and refuses the last two.
 bool ApplyBinaryOnlyFlags(QSerialPort& serial)
 {
-    if (!serial.setFlowControl(QSerialPort::NoFlowControl))
-        return false;
-    for (bool lineOff : {serial.setDataTerminalReady(false), serial.setRequestToSend(false)}) {
-        if (!lineOff && serial.error() != QSerialPort::UnsupportedOperationError)
-            return false;
-        serial.clearError();
-    }
-    return true;
+    return serial.setFlowControl(QSerialPort::NoFlowControl) &&
+           ModemLineCallSucceeded(serial, serial.setDataTerminalReady(false)) &&
+           ModemLineCallSucceeded(serial, serial.setRequestToSend(false));
 }
 
 } // namespace

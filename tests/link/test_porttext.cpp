@@ -1,0 +1,157 @@
+// Port text: split into name and settings, settings parsed, names mapped to devices.
+#include "link/PortDevice.h"
+#include "link/PortText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using devlink::ParityMode;
+using devlink::StopBitCount;
+
+Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(std::optional<ParityMode>)
+Q_DECLARE_METATYPE(std::optional<StopBitCount>)
+
+class PortTextTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void split_data();
+    void split();
+    void settings_data();
+    void settings();
+    void deviceTable_data();
+    void deviceTable();
+    void linkFolderComesFirst();
+
+private:
+    QTemporaryDir config_;
+};
+
+void PortTextTest::init()
+{
+    QVERIFY(config_.isValid());
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+}
+
+void PortTextTest::split_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("settings");
+    QTest::newRow("default") << "COM6:19200,N,8,1" << "COM6" << "19200,N,8,1";
+    QTest::newRow("two digits") << "COM12:9600,N,8,1" << "\\\\.\\COM12" << "9600,N,8,1";
+    QTest::newRow("no colon") << "COM6" << "\\\\.\\COM6" << "";
+    QTest::newRow("empty") << "" << "\\\\.\\" << "";
+    QTest::newRow("colon at 5, nothing after") << "COM6:" << "COM6" << "";
+    QTest::newRow("colon first") << ":19200,N" << "\\\\.\\:1920" << ",N";
+    QTest::newRow("three digits") << "COM123:9600" << "\\\\.\\COM12" << ":9600";
+    QTest::newRow("lower case") << "com7:2400,E,7,2" << "com7" << "2400,E,7,2";
+}
+
+void PortTextTest::split()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QFETCH(QString, settings);
+    const devlink::PortTextParts parts = devlink::SplitPortText(text);
+    QCOMPARE(parts.PortName, name);
+    QCOMPARE(parts.Settings, settings);
+}
+
+void PortTextTest::settings_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<int>>("baud");
+    QTest::addColumn<std::optional<ParityMode>>("parity");
+    QTest::addColumn<std::optional<int>>("dataBits");
+    QTest::addColumn<std::optional<StopBitCount>>("stopBits");
+    const std::optional<int> none;
+    const std::optional<ParityMode> noParity;
+    const std::optional<StopBitCount> noStop;
+    QTest::newRow("default") << "19200,N,8,1" << std::optional(19200) << std::optional(ParityMode::None)
+                             << std::optional(8) << std::optional(StopBitCount::One);
+    QTest::newRow("even, 7, 2") << "9600,e,7,2" << std::optional(9600) << std::optional(ParityMode::Even)
+                                << std::optional(7) << std::optional(StopBitCount::Two);
+    QTest::newRow("odd, 1.5") << "1200,O,5,1.5" << std::optional(1200) << std::optional(ParityMode::Odd)
+                              << std::optional(5) << std::optional(StopBitCount::OneAndHalf);
+    QTest::newRow("mark and space") << "300,M" << std::optional(300) << std::optional(ParityMode::Mark) << none
+                                    << noStop;
+    QTest::newRow("spaces") << " 4800 , S , 6 , 1 " << std::optional(4800) << std::optional(ParityMode::Space)
+                            << std::optional(6) << std::optional(StopBitCount::One);
+    QTest::newRow("empty") << "" << none << noParity << none << noStop;
+    QTest::newRow("garbage") << "fast,X,9,3" << none << noParity << none << noStop;
+    QTest::newRow("negative baud, 4 bits") << "-5,N,4,1" << none << std::optional(ParityMode::None) << none
+                                           << std::optional(StopBitCount::One);
+    QTest::newRow("baud only") << "115200" << std::optional(115200) << noParity << none << noStop;
+}
+
+void PortTextTest::settings()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<int>, baud);
+    QFETCH(std::optional<ParityMode>, parity);
+    QFETCH(std::optional<int>, dataBits);
+    QFETCH(std::optional<StopBitCount>, stopBits);
+    const devlink::LineSettings parsed = devlink::ParseLineSettings(text);
+    QVERIFY(parsed.BaudRate == baud);
+    QVERIFY(parsed.Parity == parity);
+    QVERIFY(parsed.DataBits == dataBits);
+    QVERIFY(parsed.StopBits == stopBits);
+}
+
+void PortTextTest::deviceTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("device");
+    QTest::newRow("COM1") << "COM1" << "/dev/ttyS0";
+    QTest::newRow("COM6") << "COM6" << "/dev/ttyS5";
+    QTest::newRow("prefixed COM12") << "\\\\.\\COM12" << "/dev/ttyS11";
+    QTest::newRow("COM32") << "COM32" << "/dev/ttyS31";
+    QTest::newRow("COM33") << "COM33" << "/dev/ttyUSB0";
+    QTest::newRow("COM64") << "\\\\.\\COM64" << "/dev/ttyUSB31";
+    QTest::newRow("COM65") << "COM65" << "/dev/ttyACM0";
+    QTest::newRow("COM96") << "COM96" << "/dev/ttyACM31";
+    QTest::newRow("lower case") << "com3" << "/dev/ttyS2";
+    QTest::newRow("COM97 needs a link") << "COM97" << "";
+    QTest::newRow("COM99 needs a link") << "\\\\.\\COM99" << "";
+    QTest::newRow("COM0") << "COM0" << "";
+    QTest::newRow("leading zero") << "COM06" << "";
+    QTest::newRow("COM100") << "COM100" << "";
+    QTest::newRow("prefix alone") << "\\\\.\\" << "";
+    QTest::newRow("other name") << "LPT1" << "";
+    QTest::newRow("path") << "/dev/ttyS0" << "";
+    QTest::newRow("trailing junk") << "COM6x" << "";
+}
+
+void PortTextTest::deviceTable()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, device);
+    QCOMPARE(devlink::PortDevicePath(name), device);
+}
+
+void PortTextTest::linkFolderComesFirst()
+{
+    QVERIFY(QDir().mkpath(devlink::PortLinkFolder()));
+    QFile target(config_.filePath(QStringLiteral("device")));
+    QVERIFY(target.open(QIODevice::WriteOnly));
+    target.close();
+    for (const char* linkName : {"COM6", "COM99"})
+        QVERIFY(QFile::link(target.fileName(), devlink::PortLinkFolder() + QLatin1Char('/') + QLatin1String(linkName)));
+
+    const QString real = QFileInfo(target.fileName()).canonicalFilePath();
+    QCOMPARE(devlink::PortDevicePath(QStringLiteral("COM6")), real);
+    QCOMPARE(devlink::PortDevicePath(QStringLiteral("\\\\.\\com99")), real);
+    QCOMPARE(devlink::PortDevicePath(QStringLiteral("COM7")), QStringLiteral("/dev/ttyS6"));
+
+    // A link whose device is gone falls back to the table.
+    QVERIFY(target.remove());
+    QCOMPARE(devlink::PortDevicePath(QStringLiteral("COM6")), QStringLiteral("/dev/ttyS5"));
+}
+
+QTEST_GUILESS_MAIN(PortTextTest)
+#include "test_porttext.moc"

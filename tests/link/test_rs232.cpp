@@ -1,0 +1,170 @@
+// The serial routines over a real pseudo-terminal published as COM6.
+#include "link/PortDevice.h"
+#include "link/RS232.h"
+#include "sim/PseudoTerminal.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// Reads exactly n bytes from fd, waiting at most a few seconds in all.
+QByteArray ReadExactly(int fd, int n)
+{
+    QByteArray bytes;
+    QElapsedTimer clock;
+    clock.start();
+    while (bytes.size() < n && clock.elapsed() < 5000) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0)
+            continue;
+        char buffer[512];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        bytes.append(buffer, got);
+    }
+    return bytes;
+}
+
+} // namespace
+
+class RS232Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void defaultTextAppliesLineSettings();
+    void unreadableSettingsStillConnect_data();
+    void unreadableSettingsStillConnect();
+    void everyByteValuePassesBothWays();
+    void receiveGivesUpAfterTheReadTimeout();
+    void secondOpenOfTheSamePortFails();
+    void missingPortOpensNothing_data();
+    void missingPortOpensNothing();
+
+private:
+    QTemporaryDir config_;
+    std::unique_ptr<sim::PseudoTerminal> pty_;
+};
+
+void RS232Test::initTestCase()
+{
+    QVERIFY(config_.isValid());
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+    QVERIFY(QDir().mkpath(devlink::PortLinkFolder()));
+}
+
+void RS232Test::init()
+{
+    pty_ = std::make_unique<sim::PseudoTerminal>();
+    QVERIFY(pty_->IsOpen());
+    const QString link = devlink::PortLinkFolder() + QStringLiteral("/COM6");
+    QFile::remove(link);
+    QVERIFY(QFile::link(pty_->SlavePath(), link));
+    RS232::SetPortTimeouts(80);
+}
+
+void RS232Test::defaultTextAppliesLineSettings()
+{
+    QCOMPARE(RS232::OpenPort(QStringLiteral("COM6:19200,N,8,1")), 1);
+    termios line{};
+    QCOMPARE(tcgetattr(pty_->MasterFd(), &line), 0);
+    QCOMPARE(cfgetospeed(&line), speed_t(B19200));
+    QCOMPARE(cfgetispeed(&line), speed_t(B19200));
+    QCOMPARE(line.c_cflag & CSIZE, tcflag_t(CS8));
+    QCOMPARE(line.c_cflag & (PARENB | CSTOPB | CRTSCTS), tcflag_t(0));
+    QCOMPARE(line.c_iflag & (IXON | IXOFF | INPCK | ISTRIP | ICRNL | INLCR | IGNCR), tcflag_t(0));
+    QCOMPARE(line.c_lflag & (ICANON | ECHO | ISIG), tcflag_t(0));
+    QCOMPARE(line.c_oflag & OPOST, tcflag_t(0));
+
+    // A pseudo-terminal keeps 8 data bits and no parity whatever is asked; baud and stop bits show.
+    QCOMPARE(RS232::OpenPort(QStringLiteral("COM6:2400,E,7,2")), 1);
+    QCOMPARE(tcgetattr(pty_->MasterFd(), &line), 0);
+    QCOMPARE(cfgetospeed(&line), speed_t(B2400));
+    QCOMPARE(line.c_cflag & CSTOPB, tcflag_t(CSTOPB));
+}
+
+void RS232Test::unreadableSettingsStillConnect_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no colon") << "COM6";
+    QTest::newRow("garbage") << "COM6:fast,X,9,3";
+    QTest::newRow("1.5 stop bits") << "COM6:19200,N,8,1.5";
+    QTest::newRow("lower case name") << "com6:19200,N,8,1";
+}
+
+void RS232Test::unreadableSettingsStillConnect()
+{
+    QFETCH(QString, text);
+    QCOMPARE(RS232::OpenPort(text), 1);
+    RS232::SendByte(0x5A);
+    QCOMPARE(ReadExactly(pty_->MasterFd(), 1), QByteArray(1, '\x5A'));
+}
+
+void RS232Test::everyByteValuePassesBothWays()
+{
+    QCOMPARE(RS232::OpenPort(QStringLiteral("COM6:19200,N,8,1")), 1);
+    QByteArray all;
+    for (int value = 0; value < 256; ++value)
+        all.append(static_cast<char>(value));
+
+    for (int value = 0; value < 256; ++value)
+        RS232::SendByte(value + 0x300); // only the low 8 bits go out
+    QCOMPARE(ReadExactly(pty_->MasterFd(), 256), all);
+
+    QCOMPARE(::write(pty_->MasterFd(), all.constData(), all.size()), ssize_t(256));
+    QByteArray received;
+    for (int i = 0; i < 256; ++i) {
+        const int byte = RS232::ReceiveByte();
+        QVERIFY2(byte >= 0 && byte <= 255, qPrintable(QString::number(i)));
+        received.append(static_cast<char>(byte));
+    }
+    QCOMPARE(received, all);
+}
+
+void RS232Test::receiveGivesUpAfterTheReadTimeout()
+{
+    QCOMPARE(RS232::OpenPort(QStringLiteral("COM6:19200,N,8,1")), 1);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(RS232::ReceiveByte(), -1);
+    const qint64 waited = clock.elapsed();
+    QVERIFY2(waited >= 70 && waited < 2000, qPrintable(QString::number(waited)));
+}
+
+void RS232Test::secondOpenOfTheSamePortFails()
+{
+    QCOMPARE(RS232::OpenPort(QStringLiteral("COM6:19200,N,8,1")), 1);
+    QSerialPort other(pty_->SlavePath());
+    QVERIFY(!other.open(QIODevice::ReadWrite));
+}
+
+void RS232Test::missingPortOpensNothing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no such device") << "COM7:19200,N,8,1";
+    QTest::newRow("empty") << "";
+    QTest::newRow("not a COM name") << "LPT1:19200,N,8,1";
+}
+
+void RS232Test::missingPortOpensNothing()
+{
+    QFETCH(QString, text);
+    QCOMPARE(RS232::OpenPort(text), 0);
+    QCOMPARE(RS232::ReceiveByte(), -1); // no port: at once, not after a time-out
+    RS232::SendByte(1);                 // ignored
+    QVERIFY(RS232::PortHandle() == nullptr);
+}
+
+QTEST_GUILESS_MAIN(RS232Test)
+#include "test_rs232.moc"
