@@ -67,6 +67,9 @@ QGroupBox* ReadoutGroup(QWidget* parent, const char* name, int left, int width, 
     auto* group = Place(new QGroupBox(QString::fromLatin1(name), parent), name, left, 0, width, 49);
     group->setFont(window::BoldFont());
     SetTextColour(group, colour);
+    // Caption set into the frame's top line, the way the fields' fixed positions expect.
+    group->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+                                        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"));
     return group;
 }
 

@@ -1,0 +1,230 @@
+// The main window's controls: names, kinds, places, texts, fonts and first states.
+#include "tests/support/PromptAnswer.h"
+#include "window/Unit1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "platform/MaskEdit.h"
+#include "platform/PaintBox.h"
+#include "platform/Shape.h"
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void window();
+    void controls_data();
+    void controls();
+    void readoutFields();
+    void coloursAndFonts();
+    void firstStates();
+    void onlyTheScrollBarIsATabStop();
+    void fileDialogs();
+
+private:
+    QTemporaryDir config_;
+    TForm1* form_ = nullptr;
+};
+
+void LayoutTest::initTestCase()
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+    testsupport::AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
+    form_ = new TForm1;
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_));
+}
+
+void LayoutTest::cleanupTestCase()
+{
+    delete form_;
+}
+
+void LayoutTest::window()
+{
+    QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form_->size(), QSize(1398, 425));
+    QCOMPARE(form_->minimumSize(), form_->maximumSize()); // not resizable
+    QVERIFY(form_->windowTitle().startsWith(QStringLiteral("Quelvarin V1.19")));
+    const Qt::WindowFlags flags = form_->windowFlags();
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(!form_->windowIcon().isNull());
+}
+
+void LayoutTest::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<bool>("bold");
+
+    const auto row = [](const char* name, const char* kind, const char* parent, QRect geometry, const QString& text,
+                        const QString& hint, bool bold) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind) << QString::fromLatin1(parent)
+                            << geometry << text << hint << bold;
+    };
+    row("ButtonPanel", "QFrame", "Form1", {0, 0, 1398, 57}, {}, {}, false);
+    row("SampleLable", "QLabel", "ButtonPanel", {24, 20, 59, 13}, "Abtastrate", {}, true);
+    row("SampleRate", "QComboBox", "ButtonPanel", {88, 17, 65, 21}, QStringLiteral("1 µs"), {}, true);
+    row("TriggerMskLabel", "QLabel", "ButtonPanel", {166, 20, 77, 13}, "Triggermaske", {}, true);
+    row("TriggerMask", "platform::MaskEdit", "ButtonPanel", {248, 18, 65, 21}, "00000000",
+        "offene Inputs auf 0 setzen!", true);
+    row("Startsampling", "QToolButton", "ButtonPanel", {328, 16, 49, 25}, "&Start", {}, true);
+    row("LED1", "platform::Shape", "ButtonPanel", {384, 16, 25, 23}, {}, {}, false);
+    row("BtnStore", "QToolButton", "ButtonPanel", {432, 16, 25, 25}, {}, "Sampling speichern", false);
+    row("BtnLoad", "QToolButton", "ButtonPanel", {456, 16, 25, 25}, {}, "Sampling laden", false);
+    row("Marker1", "QGroupBox", "ButtonPanel", {496, 0, 193, 49}, "Marker1", {}, true);
+    row("C1Time", "QLineEdit", "Marker1", {8, 16, 85, 21}, {}, {}, true);
+    row("C1Byte", "QLineEdit", "Marker1", {96, 16, 65, 21}, {}, {}, true);
+    row("C1Chr", "QLineEdit", "Marker1", {164, 16, 20, 21}, {}, {}, true);
+    row("Marker2", "QGroupBox", "ButtonPanel", {704, 0, 193, 49}, "Marker2", {}, true);
+    row("C2Time", "QLineEdit", "Marker2", {8, 16, 85, 21}, {}, {}, true);
+    row("C2Byte", "QLineEdit", "Marker2", {96, 16, 65, 21}, {}, {}, true);
+    row("C2Chr", "QLineEdit", "Marker2", {164, 16, 20, 21}, {}, {}, true);
+    row("Status", "QGroupBox", "ButtonPanel", {912, 0, 281, 49}, "Status", {}, true);
+    row("DeltaTime", "QLineEdit", "Status", {8, 16, 85, 21}, {}, "Differenz Marker1 / Marker2", true);
+    row("Freq", "QLineEdit", "Status", {96, 16, 85, 21}, {}, {}, true);
+    row("TPos", "QLineEdit", "Status", {184, 16, 85, 21}, {}, "Trigger Position", true);
+    row("ZoomX4", "QCheckBox", "ButtonPanel", {1240, 18, 81, 17}, "Zoom x4", {}, true);
+    row("PaintBox1", "platform::PaintBox", "Form1", {2, 64, 1344, 197}, {}, "rechts/links Klick setzt Marker", false);
+    static constexpr int channelLeft[8] = {1360, 1360, 1361, 1360, 1361, 1361, 1361, 1361};
+    static constexpr const char* channelName[8] = {"CH0", "CH1", "CH2", "CH3", "CH4", "CH5", "CH6", "CH7"};
+    for (int k = 0; k < 8; ++k)
+        row(channelName[k], "QLabel", "Form1", {channelLeft[k], 72 + 24 * k, 29, 13}, QStringLiteral("CH %1").arg(k),
+            {}, true);
+    row("PaintBox2", "platform::PaintBox", "Form1", {2, 264, 1345, 135}, {}, {}, false);
+    row("Analog", "QLabel", "Form1", {1368, 288, 17, 89}, "A N A L O G", {}, true);
+    row("ScrollBar1", "QScrollBar", "Form1", {48, 404, 1249, 16}, {}, {}, false);
+    row("SRStart", "QLineEdit", "Form1", {0, 400, 41, 21}, "0", "SRAM Range", true);
+    row("SREnd", "QLineEdit", "Form1", {1304, 400, 41, 21}, "447", "SRAM Range", true);
+}
+
+void LayoutTest::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(QString, hint);
+    QFETCH(bool, bold);
+
+    auto* control = form_->findChild<QWidget*>(name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->toolTip(), hint);
+    QCOMPARE(control->font().bold(), bold);
+    QCOMPARE(control->font().pixelSize(), 11);
+
+    QString shown;
+    if (auto* label = qobject_cast<QLabel*>(control))
+        shown = label->text();
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        shown = edit->text();
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        shown = combo->currentText();
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        shown = button->text();
+    else if (auto* group = qobject_cast<QGroupBox*>(control))
+        shown = group->title();
+    QCOMPARE(shown, text);
+}
+
+void LayoutTest::readoutFields()
+{
+    for (QLineEdit* field : {form_->C1Time, form_->C1Byte, form_->C1Chr, form_->C2Time, form_->C2Byte, form_->C2Chr,
+                             form_->DeltaTime, form_->Freq, form_->TPos, form_->SRStart, form_->SREnd}) {
+        QVERIFY2(field->isReadOnly(), qPrintable(field->objectName()));
+        QCOMPARE(field->palette().color(QPalette::Base), form_->palette().color(QPalette::Button));
+        QVERIFY(!(field->focusPolicy() & Qt::TabFocus));
+    }
+}
+
+void LayoutTest::coloursAndFonts()
+{
+    QCOMPARE(QFontInfo(form_->font()).family(), QStringLiteral("Liberation Sans"));
+    for (QLineEdit* field : {form_->C1Time, form_->C1Byte, form_->C1Chr})
+        QCOMPARE(field->palette().color(QPalette::Text), QColor(0x00, 0x00, 0xFF));
+    for (QLineEdit* field : {form_->C2Time, form_->C2Byte, form_->C2Chr})
+        QCOMPARE(field->palette().color(QPalette::Text), QColor(0x00, 0x80, 0x00));
+    QCOMPARE(form_->TPos->palette().color(QPalette::Text), QColor(0xFF, 0x00, 0x00));
+    QCOMPARE(form_->Marker1->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0xFF));
+    QCOMPARE(form_->Marker2->palette().color(QPalette::WindowText), QColor(0x00, 0x80, 0x00));
+    // Every label text fits its fixed box in the stand-in font.
+    for (QLabel* label : form_->findChildren<QLabel*>()) {
+        if (label->wordWrap())
+            continue;
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                 qPrintable(label->objectName()));
+    }
+}
+
+void LayoutTest::firstStates()
+{
+    QVERIFY(!form_->Startsampling->isEnabled());
+    QCOMPARE(form_->Startsampling->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(form_->BtnStore->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(form_->BtnLoad->focusPolicy(), Qt::NoFocus);
+    QVERIFY(form_->BtnStore->isEnabled());
+    QVERIFY(form_->BtnLoad->isEnabled());
+    QCOMPARE(form_->LED1->BrushColor(), QColor(0x80, 0x80, 0x00));
+    QVERIFY(!form_->ZoomX4->isChecked());
+    QCOMPARE(form_->SampleRate->count(), 15);
+    QCOMPARE(form_->SampleRate->itemText(14), QStringLiteral("Test"));
+    QCOMPARE(form_->SampleRate->itemText(13), QStringLiteral("16 ms"));
+    QVERIFY(form_->SampleRate->maxVisibleItems() >= 15);
+    QVERIFY(!form_->SampleRate->isEditable());
+    QCOMPARE(form_->ScrollBar1->minimum(), 0);
+    QCOMPARE(form_->ScrollBar1->maximum(), 1552);
+    QCOMPARE(form_->ScrollBar1->value(), 0);
+    QCOMPARE(form_->ScrollBar1->singleStep(), 1);
+    QCOMPARE(form_->ScrollBar1->pageStep(), 1);
+    QCOMPARE(form_->PaintBox1->Picture().size(), QSize(1344, 197));
+    QCOMPARE(form_->PaintBox2->Picture().size(), QSize(1344, 135));
+}
+
+void LayoutTest::onlyTheScrollBarIsATabStop()
+{
+    QList<QWidget*> tabStops;
+    for (QWidget* widget : form_->findChildren<QWidget*>())
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->window() == form_)
+            tabStops << widget;
+    QCOMPARE(tabStops.size(), 1);
+    QCOMPARE(tabStops.front(), form_->ScrollBar1);
+}
+
+void LayoutTest::fileDialogs()
+{
+    QCOMPARE(form_->OpenDialog1->windowTitle(), QStringLiteral("Sampling laden"));
+    QCOMPARE(form_->SaveDialog1->windowTitle(), QStringLiteral("Sampling speichern"));
+    QVERIFY(form_->OpenDialog1->nameFilters().contains(QStringLiteral("Sampling File (*.dat)")));
+    QVERIFY(form_->SaveDialog1->nameFilters().contains(QStringLiteral("Sampling File (*.dat)")));
+    QCOMPARE(form_->SaveDialog1->acceptMode(), QFileDialog::AcceptSave);
+    QVERIFY(!form_->SaveDialog1->testOption(QFileDialog::DontConfirmOverwrite));
+    QCOMPARE(form_->OpenDialog1->fileMode(), QFileDialog::AnyFile);
+    QVERIFY(form_->SaveDialog1->defaultSuffix().isEmpty());
+}
+
+QTEST_MAIN(LayoutTest)
+#include "test_layout.moc"
