@@ -25,6 +25,7 @@ void TForm1::FormCreate()
         setWindowTitle(windowTitle() + QStringLiteral(" <=> ") + portText);
         Startsampling->setEnabled(true);
         RS232::SetPortTimeouts(80);
+        WatchLine();
     } else {
         setWindowTitle(windowTitle() + QStringLiteral(" | disconnected"));
     }

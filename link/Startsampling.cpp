@@ -1,4 +1,86 @@
-// The acquisition run started by the Start button.
+// The acquisition run started by the Start button, and what happens when the line is lost.
 #include "window/Unit1.h"
 
-void TForm1::StartsamplingClick() {}
+#include "link/AcquisitionRun.h"
+#include "link/LineWatch.h"
+#include "link/MaskTextToByte.h"
+#include "link/RS232.h"
+#include "platform/MaskEdit.h"
+#include "platform/Shape.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QToolButton>
+
+namespace {
+
+constexpr QColor Olive{0x80, 0x80, 0x00};
+constexpr QColor Lime{0x00, 0xFF, 0x00};
+constexpr QColor Red{0xFF, 0x00, 0x00};
+
+} // namespace
+
+void TForm1::StartsamplingClick()
+{
+    if (Run) {
+        EndRun(); // abandoned: the capture shown stays
+        return;
+    }
+    QSerialPort* port = RS232::PortHandle();
+    if (!port)
+        return;
+
+    Run = new devlink::AcquisitionRun(port, RS232::ReadTimeoutMs(), this);
+    connect(Run, &devlink::AcquisitionRun::FirstByteArrived, this, [this] { LED1->SetBrushColor(Red); });
+    connect(Run, &devlink::AcquisitionRun::Finished, this, &TForm1::TakeOverCapture);
+    BtnLoad->setEnabled(false);
+
+    // The field's positions as shown: a blank one must not shift the digits after it.
+    const auto rateIndex = static_cast<std::uint8_t>(SampleRate->currentIndex() & 0xFF);
+    Run->SendRequest(rateIndex, devlink::MaskTextToByte(TriggerMask->displayText()));
+    LED1->SetBrushColor(Lime);
+    Run->AwaitAnswer();
+}
+
+void TForm1::TakeOverCapture(std::int32_t triggerPos, const capture::SampleArray& samples, int missingBytes)
+{
+    Capture.TriggerPos = triggerPos;
+    Capture.Samples = samples;
+    EndRun();
+    DrawCapture(Capture.ViewStart, Capture.ViewEnd);
+    if (missingBytes > 0)
+        QMessageBox::warning(this, QApplication::applicationDisplayName(),
+                             QStringLiteral("Unvollständige Antwort: %1 von %2 Bytes fehlen!")
+                                 .arg(missingBytes)
+                                 .arg(devlink::AnswerLength));
+}
+
+void TForm1::EndRun()
+{
+    // Later, not now: this may run inside one of the run's own signals.
+    Run->Abandon();
+    Run->deleteLater();
+    Run = nullptr;
+    LED1->SetBrushColor(Olive);
+    BtnLoad->setEnabled(true);
+}
+
+void TForm1::WatchLine()
+{
+    auto* watch = new devlink::LineWatch(RS232::PortHandle(), this);
+    connect(watch, &devlink::LineWatch::LineLost, this, &TForm1::LineLost);
+}
+
+void TForm1::LineLost()
+{
+    if (Run)
+        EndRun();
+    RS232::ClosePort();
+    Startsampling->setEnabled(false);
+    QString caption = windowTitle();
+    caption.truncate(caption.indexOf(QStringLiteral(" <=> ")));
+    setWindowTitle(caption + QStringLiteral(" | disconnected"));
+    QMessageBox::warning(this, QApplication::applicationDisplayName(),
+                         QStringLiteral("Verbindung zum Gerät unterbrochen!"));
+}

@@ -15,6 +15,10 @@ class QLineEdit;
 class QScrollBar;
 class QToolButton;
 
+namespace devlink {
+class AcquisitionRun;
+} // namespace devlink
+
 namespace platform {
 class MaskEdit;
 class PaintBox;
@@ -67,8 +71,9 @@ public:
     // Start-up: rate, empty capture, port prompt and connection, view and markers.
     void FormCreate();
 
-    // Device link.
+    // Device link. Start during a run abandons it.
     void StartsamplingClick();
+    bool RunInProgress() const { return Run != nullptr; }
 
     // Display.
     void DrawCapture(int start, int end);
@@ -81,6 +86,7 @@ public:
     void ScrollBar1Change();
     void ZoomX4Click();
     void PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void PaintBoxWheelTurned(int notches);
 
     // Trigger mask entry.
     void TriggerMaskEnter();
@@ -94,4 +100,12 @@ public:
 private:
     void BuildLayout();
     void ConnectHandlers();
+
+    // Device link.
+    void WatchLine();
+    void TakeOverCapture(std::int32_t triggerPos, const capture::SampleArray& samples, int missingBytes);
+    void EndRun();
+    void LineLost();
+
+    devlink::AcquisitionRun* Run = nullptr;
 };

@@ -1,0 +1,16 @@
+#include "link/LineWatch.h"
+
+namespace devlink {
+
+LineWatch::LineWatch(QSerialPort* port, QObject* parent) : QObject(parent)
+{
+    // A dead line reports read errors as fast as the event loop turns; time-outs are no errors.
+    connect(port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        if (lost_ || (error != QSerialPort::ReadError && error != QSerialPort::ResourceError))
+            return;
+        lost_ = true;
+        emit LineLost();
+    });
+}
+
+} // namespace devlink
