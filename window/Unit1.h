@@ -108,4 +108,7 @@ private:
     void LineLost();
 
     devlink::AcquisitionRun* Run = nullptr;
+
+    // Display: set while PaintBox1's own paint draws, so that paint does not schedule another.
+    bool PaintingDigitalArea = false;
 };

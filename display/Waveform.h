@@ -1,0 +1,49 @@
+// Drawing one view of the capture: the eight channel traces with markers and trigger line in
+// the digital area, the whole byte as a stepped trace in the analog area.
+#pragma once
+
+#include "capture/CaptureState.h"
+#include "platform/Canvas.h"
+
+#include <QImage>
+#include <QRgb>
+
+#include <cstdint>
+
+namespace display {
+
+inline constexpr QRgb Silver = 0xC0C0C0;
+inline constexpr QRgb Black = 0x000000;
+inline constexpr QRgb Yellow = 0xFFFF00;
+inline constexpr QRgb Aqua = 0x00FFFF;
+inline constexpr QRgb Lime = 0x00FF00;
+inline constexpr QRgb Red = 0xFF0000;
+inline constexpr QRgb Fuchsia = 0xFF00FF;
+
+struct WaveformView {
+    const capture::SampleArray& samples;
+    int start = 0; // first and last sample drawn, inclusive
+    int end = 0;
+    int pixelsPerSample = 3;
+    int marker1X = 0; // pixel columns
+    int marker2X = 0;
+    std::int32_t triggerPos = 0;
+};
+
+// Row of channel k's level (k = 0..7) and of the analog level of a byte.
+constexpr int DigitalLevel(std::uint8_t value, int channel)
+{
+    return 24 * (channel + 1) - 12 * ((value >> channel) & 1);
+}
+constexpr int AnalogLevel(std::uint8_t value) { return (255 - value) / 2 + 1; }
+
+// Frame, channel traces, then marker 1 and marker 2 (the digital area up to the read-outs).
+void DrawDigitalTraces(platform::Canvas& canvas, const WaveformView& view);
+// Drawn last, so it lies on top of the markers; nothing when the trigger is outside the view.
+void DrawTriggerLine(platform::Canvas& canvas, const WaveformView& view);
+void DrawAnalogTrace(platform::Canvas& canvas, const WaveformView& view);
+
+// The whole picture of both areas, as DrawCapture leaves it, without the read-outs.
+void RenderView(QImage& digital, QImage& analog, const WaveformView& view);
+
+} // namespace display

@@ -1,0 +1,44 @@
+// A pen-and-brush canvas over an RGB32 image whose "line to" leaves the end point out,
+// drawn straight into the scan lines.
+#pragma once
+
+#include <QImage>
+#include <QRgb>
+
+#include <cstdint>
+
+namespace platform {
+
+class Canvas {
+public:
+    // The image must be Format_RGB32 (or ARGB32) and outlive the canvas.
+    explicit Canvas(QImage& image);
+
+    void SetPenColor(QRgb colour) { pen_ = colour | 0xFF000000u; }
+    void SetBrushColor(QRgb colour) { brush_ = colour | 0xFF000000u; }
+
+    void MoveTo(int x, int y);
+    // Paints from the current position up to, but not including, (x, y); then moves there.
+    void LineTo(int x, int y);
+    // Outline with the pen and inside with the brush; covers columns x1..x2-1, rows y1..y2-1.
+    void Rectangle(int x1, int y1, int x2, int y2);
+
+    int PenX() const { return x_; }
+    int PenY() const { return y_; }
+
+private:
+    void Plot(int x, int y);
+    void HorizontalRun(int y, int from, int to, std::uint32_t colour); // from..to inclusive, clipped
+    void VerticalRun(int x, int from, int to, std::uint32_t colour);
+
+    std::uint32_t* bits_;
+    qsizetype stride_; // in pixels
+    int width_;
+    int height_;
+    std::uint32_t pen_ = 0xFF000000u;
+    std::uint32_t brush_ = 0xFFFFFFFFu;
+    int x_ = 0;
+    int y_ = 0;
+};
+
+} // namespace platform
