@@ -1,24 +1,100 @@
 #include "platform/MaskEdit.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
 
 namespace platform {
+namespace {
+
+constexpr QChar BlankChar = u'_';
+
+// Switching to another window, or a menu popping up, is not leaving the field.
+bool MovesWithinWindow(Qt::FocusReason reason)
+{
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+} // namespace
 
 MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent)
 {
-    setInputMask(QStringLiteral("99999999;_"));
+    setInputMask(QStringLiteral("99999999;") + BlankChar);
+}
+
+int MaskEdit::FirstGap() const
+{
+    return int(displayText().indexOf(BlankChar));
+}
+
+bool MaskEdit::PassesOwnCheck() const
+{
+    return !isModified() || FirstGap() < 0;
+}
+
+void MaskEdit::ReportInvalidInput()
+{
+    setCursorPosition(FirstGap());
+    QApplication::beep();
+    QMessageBox::critical(window(), QApplication::applicationDisplayName(),
+                          QStringLiteral("Ungültiger Eingabewert. Benutzen Sie die ESC-Taste, um die Änderungen "
+                                         "rückgängig zu machen."));
+    // Not every platform hands the activation back to the box's owner.
+    window()->activateWindow();
+}
+
+void MaskEdit::TakeFocusBack()
+{
+    takingFocusBack_ = true;
+    setFocus(Qt::OtherFocusReason);
+    // If the window is not active the focus arrives later, as a window switch, which is ignored too.
+    takingFocusBack_ = false;
 }
 
 void MaskEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
+    if (takingFocusBack_ || !MovesWithinWindow(event->reason()))
+        return;
+    entryText_ = displayText();
+    setModified(false);
     emit Entered();
 }
 
 void MaskEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    emit Exited();
+    if (!MovesWithinWindow(event->reason()))
+        return;
+    if (PassesOwnCheck()) {
+        emit Exited();
+        return;
+    }
+    // The focus is still on its way to the other widget: give it back once that has settled.
+    QTimer::singleShot(0, this, [this] {
+        TakeFocusBack();
+        ReportInvalidInput();
+    });
+}
+
+void MaskEdit::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        setText(entryText_);
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!PassesOwnCheck())
+            ReportInvalidInput();
+        event->accept();
+        return;
+    default:
+        QLineEdit::keyPressEvent(event);
+    }
 }
 
 } // namespace platform

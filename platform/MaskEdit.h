@@ -1,4 +1,5 @@
-// A masked edit of eight digit positions that reports gaining and losing the focus.
+// A masked edit of eight digit positions: it checks its own text when left, restores it on Esc,
+// and reports gaining and losing the focus.
 #pragma once
 
 #include <QLineEdit>
@@ -11,13 +12,29 @@ class MaskEdit : public QLineEdit {
 public:
     explicit MaskEdit(QWidget* parent);
 
+    // Position of the first empty place, or -1 when all eight are filled.
+    int FirstGap() const;
+
 signals:
+    // Focus gained or lost by moving within the window; not emitted when the window itself is
+    // switched, nor when the field takes the focus back after its own check failed.
     void Entered();
+    // Only emitted for a text that passed the field's own check.
     void Exited();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The field's own check: an edited text must have every place filled.
+    bool PassesOwnCheck() const;
+    void ReportInvalidInput();
+    void TakeFocusBack();
+
+    QString entryText_;
+    bool takingFocusBack_ = false;
 };
 
 } // namespace platform

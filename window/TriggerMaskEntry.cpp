@@ -1,6 +1,35 @@
 // The trigger-mask field: only binary digits are kept.
 #include "window/Unit1.h"
 
-void TForm1::TriggerMaskEnter() {}
-void TForm1::TriggerMaskExit() {}
-bool TForm1::IsBinaryText(const QString&) { return true; }
+#include "platform/MaskEdit.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <algorithm>
+
+void TForm1::TriggerMaskEnter()
+{
+    // The displayed text keeps empty places, so each digit stays at its channel.
+    Capture.SavedTriggerMask = TriggerMask->displayText().left(8);
+}
+
+void TForm1::TriggerMaskExit()
+{
+    if (!IsBinaryText(TriggerMask->displayText()))
+        TriggerMask->setText(Capture.SavedTriggerMask);
+}
+
+bool TForm1::IsBinaryText(const QString& text)
+{
+    const QString head = text.left(8);
+    const bool binary =
+        head.size() == 8 && std::all_of(head.begin(), head.end(), [](QChar c) { return c == u'0' || c == u'1'; });
+    if (!binary) {
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), QStringLiteral("kein Binärwert!"),
+                        QMessageBox::Ok, this);
+        box.exec();
+        activateWindow(); // not every platform hands the activation back to the box's owner
+    }
+    return binary;
+}

@@ -223,4 +223,6 @@ void TForm1::ConnectHandlers()
             [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) {
                 PaintBox1MouseDown(button, shift, pos.x(), pos.y());
             });
+    for (platform::PaintBox* area : {PaintBox1, PaintBox2})
+        connect(area, &platform::PaintBox::WheelTurned, this, &TForm1::PaintBoxWheelTurned);
 }

@@ -1,0 +1,249 @@
+// Scrolling, zooming and placing markers on the real window.
+#include "tests/support/PromptAnswer.h"
+#include "window/Unit1.h"
+
+#include "platform/PaintBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <memory>
+
+class NavigationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void view_data();
+    void view();
+    void zoomCheckBoxByMouse();
+    void markers_data();
+    void markers();
+    void dragMovesNoMarker();
+    void markersKeepTheirColumns();
+    void wheel_data();
+    void wheel();
+    void wheelTurnsLikeTheScrollBar();
+
+private:
+    // One step of a navigation script: "zoom", "end" (key), "right" (arrow button) or a position.
+    void Do(const QString& step);
+    void SendWheel(QWidget* target, int notches);
+
+    QTemporaryDir config_;
+    std::unique_ptr<TForm1> form_;
+};
+
+void NavigationTest::initTestCase()
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+}
+
+void NavigationTest::init()
+{
+    testsupport::AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void NavigationTest::cleanup()
+{
+    form_.reset();
+}
+
+void NavigationTest::Do(const QString& step)
+{
+    if (step == u"zoom")
+        form_->ZoomX4->click();
+    else if (step == u"end")
+        QTest::keyClick(form_->ScrollBar1, Qt::Key_End);
+    else if (step == u"right") // the arrow button at the right end
+        QTest::mouseClick(form_->ScrollBar1, Qt::LeftButton, {},
+                          QPoint(form_->ScrollBar1->width() - 3, form_->ScrollBar1->height() / 2));
+    else
+        form_->ScrollBar1->setValue(step.toInt());
+}
+
+void NavigationTest::SendWheel(QWidget* target, int notches)
+{
+    const QPointF at(100, 50);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+void NavigationTest::view_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("maximum");
+
+    const auto row = [](const char* name, QStringList steps, int start, int end, int maximum) {
+        QTest::newRow(name) << steps << start << end << maximum;
+    };
+    row("at start", {}, 0, 447, 1552);
+    row("one arrow step", {"right"}, 1, 448, 1552);
+    row("end without zoom", {"end"}, 1552, 1999, 1552);
+    row("end with zoom", {"zoom", "end"}, 1888, 1999, 1888);
+    row("zoom on at 100", {"100", "zoom"}, 100, 211, 1888);
+    row("zoom off again at 100", {"100", "zoom", "zoom"}, 100, 547, 1552);
+    row("zoom on at the normal end", {"end", "zoom"}, 1552, 1663, 1888);
+    row("zoom off from the zoomed end", {"zoom", "end", "zoom"}, 1552, 1999, 1552);
+    row("zoom off just above 1552", {"zoom", "1553", "zoom"}, 1552, 1999, 1552);
+    row("zoom off exactly at 1552", {"zoom", "1552", "zoom"}, 1552, 1999, 1552);
+    row("position beyond the normal maximum", {"1700"}, 1552, 1999, 1552);
+}
+
+void NavigationTest::view()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(int, maximum);
+
+    for (const QString& step : steps)
+        Do(step);
+
+    QCOMPARE(form_->Capture.ViewStart, start);
+    QCOMPARE(form_->Capture.ViewEnd, end);
+    QCOMPARE(form_->ScrollBar1->value(), start);
+    QCOMPARE(form_->ScrollBar1->minimum(), 0);
+    QCOMPARE(form_->ScrollBar1->maximum(), maximum);
+    QCOMPARE(form_->SRStart->text(), QString::number(start));
+    QCOMPARE(form_->SREnd->text(), QString::number(end));
+}
+
+void NavigationTest::zoomCheckBoxByMouse()
+{
+    form_->ScrollBar1->setValue(300);
+    // The label part of the check box, where a user clicks.
+    QTest::mouseClick(form_->ZoomX4, Qt::LeftButton, {}, QPoint(10, form_->ZoomX4->height() / 2));
+    QVERIFY(form_->ZoomX4->isChecked());
+    QCOMPARE(form_->SREnd->text(), QStringLiteral("411"));
+    QCOMPARE(form_->ScrollBar1->maximum(), 1888);
+    QTest::mouseClick(form_->ZoomX4, Qt::LeftButton, {}, QPoint(10, form_->ZoomX4->height() / 2));
+    QVERIFY(!form_->ZoomX4->isChecked());
+    QCOMPARE(form_->SREnd->text(), QStringLiteral("747"));
+}
+
+void NavigationTest::markers_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("marker1");
+    QTest::addColumn<int>("marker2");
+
+    QTest::newRow("right moves marker 1") << Qt::RightButton << Qt::KeyboardModifiers{} << QPoint(700, 40) << 700 << 30;
+    QTest::newRow("left moves marker 2") << Qt::LeftButton << Qt::KeyboardModifiers{} << QPoint(700, 40) << 15 << 700;
+    QTest::newRow("middle moves marker 2") << Qt::MiddleButton << Qt::KeyboardModifiers{} << QPoint(5, 190) << 15 << 5;
+    QTest::newRow("shift is ignored") << Qt::RightButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(1343, 0)
+                                      << 1343 << 30;
+    QTest::newRow("ctrl is ignored") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << QPoint(0, 100)
+                                     << 15 << 0;
+}
+
+void NavigationTest::markers()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QPoint, at);
+    QFETCH(int, marker1);
+    QFETCH(int, marker2);
+
+    QCOMPARE(form_->Capture.Marker1X, 15);
+    QCOMPARE(form_->Capture.Marker2X, 30);
+    QTest::mousePress(form_->PaintBox1, button, modifiers, at);
+    QCOMPARE(form_->Capture.Marker1X, marker1);
+    QCOMPARE(form_->Capture.Marker2X, marker2);
+    QTest::mouseRelease(form_->PaintBox1, button, modifiers, at);
+    QCOMPARE(form_->Capture.Marker1X, marker1);
+    QCOMPARE(form_->Capture.Marker2X, marker2);
+    // The view is not touched by a marker.
+    QCOMPARE(form_->Capture.ViewStart, 0);
+    QCOMPARE(form_->Capture.ViewEnd, 447);
+}
+
+void NavigationTest::dragMovesNoMarker()
+{
+    QTest::mousePress(form_->PaintBox1, Qt::LeftButton, {}, QPoint(200, 50));
+    for (int x = 210; x <= 600; x += 130)
+        QTest::mouseMove(form_->PaintBox1, QPoint(x, 60));
+    QTest::mouseRelease(form_->PaintBox1, Qt::LeftButton, {}, QPoint(600, 60));
+    QCOMPARE(form_->Capture.Marker2X, 200);
+    QCOMPARE(form_->Capture.Marker1X, 15);
+}
+
+void NavigationTest::markersKeepTheirColumns()
+{
+    QTest::mousePress(form_->PaintBox1, Qt::RightButton, {}, QPoint(700, 40));
+    QTest::mousePress(form_->PaintBox1, Qt::LeftButton, {}, QPoint(901, 40));
+    for (const char* step : {"250", "zoom", "end", "zoom", "right", "0"}) {
+        Do(QString::fromLatin1(step));
+        QCOMPARE(form_->Capture.Marker1X, 700);
+        QCOMPARE(form_->Capture.Marker2X, 901);
+    }
+}
+
+void NavigationTest::wheel_data()
+{
+    QTest::addColumn<bool>("zoom");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<bool>("analogArea");
+    QTest::addColumn<int>("start");
+
+    QTest::newRow("away goes back 16") << false << 100 << 1 << false << 84;
+    QTest::newRow("towards goes on 16 a notch") << false << 100 << -2 << false << 132;
+    QTest::newRow("zoomed: 4 a notch") << true << 100 << -1 << false << 104;
+    QTest::newRow("zoomed away") << true << 100 << 3 << false << 88;
+    QTest::newRow("stops at 0") << false << 5 << 1 << false << 0;
+    QTest::newRow("stops at the maximum") << false << 1550 << -1 << false << 1552;
+    QTest::newRow("zoomed stops at its maximum") << true << 1880 << -5 << false << 1888;
+    QTest::newRow("over the analog area") << false << 100 << -1 << true << 116;
+}
+
+void NavigationTest::wheel()
+{
+    QFETCH(bool, zoom);
+    QFETCH(int, from);
+    QFETCH(int, notches);
+    QFETCH(bool, analogArea);
+    QFETCH(int, start);
+
+    if (zoom)
+        Do(QStringLiteral("zoom"));
+    Do(QString::number(from));
+    SendWheel(analogArea ? form_->PaintBox2 : form_->PaintBox1, notches);
+
+    QCOMPARE(form_->ScrollBar1->value(), start);
+    QCOMPARE(form_->Capture.ViewStart, start);
+    QCOMPARE(form_->Capture.ViewEnd, start + (zoom ? 111 : 447));
+    QCOMPARE(form_->SRStart->text(), QString::number(start));
+}
+
+void NavigationTest::wheelTurnsLikeTheScrollBar()
+{
+    Do(QStringLiteral("500"));
+    SendWheel(form_->ScrollBar1, 1);
+    const int scrollBarWay = form_->ScrollBar1->value() - 500;
+    QVERIFY(scrollBarWay != 0);
+    Do(QStringLiteral("500"));
+    SendWheel(form_->PaintBox1, 1);
+    const int areaWay = form_->ScrollBar1->value() - 500;
+    QVERIFY((scrollBarWay < 0) == (areaWay < 0));
+}
+
+QTEST_MAIN(NavigationTest)
+#include "test_navigation.moc"
