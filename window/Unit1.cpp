@@ -1,6 +1,8 @@
 #include "window/Unit1.h"
 
 #include "capture/SampleRates.h"
+#include "capture/SamplingFile.h"
+#include "capture/VcdExport.h"
 #include "capture/ViewGeometry.h"
 #include "platform/MaskEdit.h"
 #include "platform/PaintBox.h"
@@ -84,7 +86,8 @@ QFileDialog* SamplingDialog(QWidget* parent, const char* name, const QString& ti
 {
     auto* dialog = new QFileDialog(parent, title);
     dialog->setObjectName(QString::fromLatin1(name));
-    dialog->setNameFilter(QStringLiteral("Sampling File (*.dat)"));
+    dialog->setNameFilter(capture::SamplingFileFilter);
+    dialog->setDefaultSuffix(QString()); // a name typed without an extension is taken as it is
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     return dialog;
 }
@@ -204,6 +207,7 @@ void TForm1::BuildLayout()
     SaveDialog1 = SamplingDialog(this, "SaveDialog1", QStringLiteral("Sampling speichern"));
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog1->setFileMode(QFileDialog::AnyFile);
+    SaveDialog1->setNameFilters({capture::SamplingFileFilter, capture::VcdFileFilter});
 
     setTabOrder(ScrollBar1, SRStart);
     setTabOrder(SRStart, SREnd);

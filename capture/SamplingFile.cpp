@@ -1,0 +1,104 @@
+#include "capture/SamplingFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace capture {
+namespace {
+
+// Qt reports some failures without a host error number behind them (a target that is a folder,
+// a short write); give them the nearest one.
+int HostErrnoOf(const QSaveFile& file, const QString& path, int seen)
+{
+    if (seen != 0)
+        return seen;
+    if (QFileInfo(path).isDir())
+        return EISDIR;
+    if (file.error() == QFileDevice::WriteError || file.error() == QFileDevice::ResourceError)
+        return ENOSPC;
+    return EIO;
+}
+
+} // namespace
+
+SamplingFileBytes EncodeSamplingFile(int rateIndex, std::int32_t triggerPos, const SampleArray& samples)
+{
+    SamplingFileBytes bytes{};
+    bytes[0] = static_cast<std::uint8_t>(rateIndex & 0xFF);
+    bytes[1] = static_cast<std::uint8_t>((triggerPos >> 8) & 0xFF);
+    bytes[2] = static_cast<std::uint8_t>(triggerPos & 0xFF);
+    std::copy(samples.begin(), samples.end(), bytes.begin() + 3);
+    return bytes;
+}
+
+SamplingRecord DecodeSamplingFile(const SamplingFileBytes& bytes)
+{
+    SamplingRecord record;
+    record.rateIndex = bytes[0];
+    record.triggerPos = static_cast<std::uint16_t>(bytes[1] * 256 + bytes[2]);
+    std::copy(bytes.begin() + 3, bytes.end(), record.samples.begin());
+    return record;
+}
+
+std::optional<platform::IoError> StoreFile(const QString& path, const QByteArray& content)
+{
+    QSaveFile file(path);
+    // Unbuffered, so errno belongs to the write that fell short.
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return platform::IoErrorFromErrno(HostErrnoOf(file, path, errno));
+    errno = 0;
+    if (file.write(content) != content.size()) {
+        const int seen = errno;
+        file.cancelWriting();
+        return platform::IoErrorFromErrno(seen != 0 ? seen : ENOSPC);
+    }
+    errno = 0;
+    if (!file.commit())
+        return platform::IoErrorFromErrno(HostErrnoOf(file, path, errno));
+    return std::nullopt;
+}
+
+SamplingFileRead ReadSamplingFile(const QString& path)
+{
+    SamplingFileRead result;
+    const QByteArray name = QFile::encodeName(path);
+    int fd = -1;
+    do
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        result.error = platform::IoErrorFromErrno(errno);
+        return result;
+    }
+
+    SamplingFileBytes bytes{};
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            result.error = platform::IoErrorFromErrno(errno);
+            break;
+        }
+        if (n == 0) {
+            result.error = platform::IoError{platform::IoReadPastEnd};
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (!result.error)
+        result.record = DecodeSamplingFile(bytes);
+    return result;
+}
+
+} // namespace capture

@@ -1,0 +1,49 @@
+// The sampling file: its 2003 bytes (rate index, trigger position high byte first, samples), and
+// reading and writing it with the run time's error codes.
+#pragma once
+
+#include "capture/CaptureState.h"
+#include "platform/IoError.h"
+
+#include <QByteArray>
+#include <QLatin1String>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace capture {
+
+inline constexpr int SamplingFileSize = 3 + SampleCount;
+inline constexpr std::uint8_t NoRateByte = 255;
+inline constexpr QLatin1String SamplingFileFilter("Sampling File (*.dat)");
+
+using SamplingFileBytes = std::array<std::uint8_t, SamplingFileSize>;
+
+struct SamplingRecord {
+    std::uint8_t rateIndex = 0; // anything above the list's last index means no selection
+    std::uint16_t triggerPos = 0;
+    SampleArray samples{};
+
+    friend bool operator==(const SamplingRecord&, const SamplingRecord&) = default;
+};
+
+// Only the low 8 bits of the rate index (no selection, -1, gives 255) and bits 0..15 of the
+// trigger position are kept.
+SamplingFileBytes EncodeSamplingFile(int rateIndex, std::int32_t triggerPos, const SampleArray& samples);
+SamplingRecord DecodeSamplingFile(const SamplingFileBytes& bytes);
+
+// Writes content to a temporary file beside path and renames it over path, so a failure leaves
+// any earlier file as it was and no partial file behind.
+std::optional<platform::IoError> StoreFile(const QString& path, const QByteArray& content);
+
+struct SamplingFileRead {
+    std::optional<platform::IoError> error; // set: nothing was taken from the file
+    SamplingRecord record;
+};
+
+// Opens the file for reading only and reads its first 2003 bytes; more are never read.
+SamplingFileRead ReadSamplingFile(const QString& path);
+
+} // namespace capture
