@@ -2,6 +2,7 @@
 #include "tests/support/PromptAnswer.h"
 #include "window/Unit1.h"
 
+#include "display/Waveform.h"
 #include "platform/PaintBox.h"
 
 #include <QApplication>
@@ -37,6 +38,10 @@ private:
     // One step of a navigation script: "zoom", "end" (key), "right" (arrow button) or a position.
     void Do(const QString& step);
     void SendWheel(QWidget* target, int notches);
+    // Both areas hold the picture of samples start..end at the current markers.
+    void ExpectPictureOf(int start, int end, int pixelsPerSample);
+    // The analog trace at column x stands at the level of sample ViewStart + x / p.
+    void ExpectAnalogColumnShowsSample(int x, int pixelsPerSample);
 
     QTemporaryDir config_;
     std::unique_ptr<TForm1> form_;
@@ -54,6 +59,11 @@ void NavigationTest::init()
     form_ = std::make_unique<TForm1>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    // Neighbouring samples differ in every channel's pattern and in the analog level.
+    for (int i = 0; i < capture::SampleCount; ++i)
+        form_->Capture.Samples[i] = std::uint8_t(i * 37 + i / 256);
+    form_->Capture.TriggerPos = 1600;
+    form_->DrawCapture(form_->Capture.ViewStart, form_->Capture.ViewEnd); // as after an acquisition
 }
 
 void NavigationTest::cleanup()
@@ -80,6 +90,24 @@ void NavigationTest::SendWheel(QWidget* target, int notches)
     QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
+}
+
+void NavigationTest::ExpectPictureOf(int start, int end, int pixelsPerSample)
+{
+    QImage digital(form_->PaintBox1->Picture().size(), QImage::Format_RGB32);
+    QImage analog(form_->PaintBox2->Picture().size(), QImage::Format_RGB32);
+    display::RenderView(digital, analog,
+                        {form_->Capture.Samples, start, end, pixelsPerSample, form_->Capture.Marker1X,
+                         form_->Capture.Marker2X, form_->Capture.TriggerPos});
+    QVERIFY(form_->PaintBox1->Picture() == digital);
+    QVERIFY(form_->PaintBox2->Picture() == analog);
+}
+
+void NavigationTest::ExpectAnalogColumnShowsSample(int x, int pixelsPerSample)
+{
+    const int value = form_->Capture.Samples[form_->Capture.ViewStart + x / pixelsPerSample];
+    const int row = (255 - value) / 2 + 1;
+    QCOMPARE(QColor(form_->PaintBox2->Picture().pixel(x, row)), QColor(0xFF, 0x00, 0xFF));
 }
 
 void NavigationTest::view_data()
@@ -122,6 +150,11 @@ void NavigationTest::view()
     QCOMPARE(form_->ScrollBar1->maximum(), maximum);
     QCOMPARE(form_->SRStart->text(), QString::number(start));
     QCOMPARE(form_->SREnd->text(), QString::number(end));
+
+    const int p = form_->ZoomX4->isChecked() ? 12 : 3;
+    ExpectPictureOf(start, end, p);
+    for (int x : {1, 700, 1342})
+        ExpectAnalogColumnShowsSample(x, p);
 }
 
 void NavigationTest::zoomCheckBoxByMouse()
@@ -144,14 +177,21 @@ void NavigationTest::markers_data()
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<int>("marker1");
     QTest::addColumn<int>("marker2");
+    QTest::addColumn<QString>("bits1");
+    QTest::addColumn<QString>("bits2");
 
-    QTest::newRow("right moves marker 1") << Qt::RightButton << Qt::KeyboardModifiers{} << QPoint(700, 40) << 700 << 30;
-    QTest::newRow("left moves marker 2") << Qt::LeftButton << Qt::KeyboardModifiers{} << QPoint(700, 40) << 15 << 700;
-    QTest::newRow("middle moves marker 2") << Qt::MiddleButton << Qt::KeyboardModifiers{} << QPoint(5, 190) << 15 << 5;
-    QTest::newRow("shift is ignored") << Qt::RightButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(1343, 0)
-                                      << 1343 << 30;
-    QTest::newRow("ctrl is ignored") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << QPoint(0, 100)
-                                     << 15 << 0;
+    // Samples under the columns (x / 3): 5 -> 185, 10 -> 114, 233 -> 173, 1 -> 37, 447 -> 156, 0 -> 0.
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("right moves marker 1")
+        << Qt::RightButton << none << QPoint(700, 40) << 700 << 30 << "10101101" << "01110010";
+    QTest::newRow("left moves marker 2")
+        << Qt::LeftButton << none << QPoint(700, 40) << 15 << 700 << "10111001" << "10101101";
+    QTest::newRow("middle moves marker 2")
+        << Qt::MiddleButton << none << QPoint(5, 190) << 15 << 5 << "10111001" << "00100101";
+    QTest::newRow("shift is ignored") << Qt::RightButton << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                      << QPoint(1343, 0) << 1343 << 30 << "10011100" << "01110010";
+    QTest::newRow("ctrl is ignored") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                     << QPoint(0, 100) << 15 << 0 << "10111001" << "00000000";
 }
 
 void NavigationTest::markers()
@@ -161,12 +201,25 @@ void NavigationTest::markers()
     QFETCH(QPoint, at);
     QFETCH(int, marker1);
     QFETCH(int, marker2);
+    QFETCH(QString, bits1);
+    QFETCH(QString, bits2);
 
     QCOMPARE(form_->Capture.Marker1X, 15);
     QCOMPARE(form_->Capture.Marker2X, 30);
     QTest::mousePress(form_->PaintBox1, button, modifiers, at);
     QCOMPARE(form_->Capture.Marker1X, marker1);
     QCOMPARE(form_->Capture.Marker2X, marker2);
+    QCOMPARE(form_->C1Byte->text(), bits1);
+    QCOMPARE(form_->C2Byte->text(), bits2);
+    // Marker 1 aqua, marker 2 lime, at row 100 where no trace runs; the old columns are cleared.
+    const QImage& picture = form_->PaintBox1->Picture();
+    QCOMPARE(QColor(picture.pixel(marker1, 100)), QColor(0x00, 0xFF, 0xFF));
+    if (marker2 != marker1)
+        QCOMPARE(QColor(picture.pixel(marker2, 100)), QColor(0x00, 0xFF, 0x00));
+    for (int old : {15, 30})
+        if (old != marker1 && old != marker2)
+            QCOMPARE(QColor(picture.pixel(old, 100)), QColor(Qt::black));
+    ExpectPictureOf(0, 447, 3);
     QTest::mouseRelease(form_->PaintBox1, button, modifiers, at);
     QCOMPARE(form_->Capture.Marker1X, marker1);
     QCOMPARE(form_->Capture.Marker2X, marker2);
@@ -193,7 +246,15 @@ void NavigationTest::markersKeepTheirColumns()
         Do(QString::fromLatin1(step));
         QCOMPARE(form_->Capture.Marker1X, 700);
         QCOMPARE(form_->Capture.Marker2X, 901);
+        const QImage& picture = form_->PaintBox1->Picture();
+        QCOMPARE(QColor(picture.pixel(700, 100)), QColor(0x00, 0xFF, 0xFF));
+        QCOMPARE(QColor(picture.pixel(901, 100)), QColor(0x00, 0xFF, 0x00));
     }
+    // The read-outs now describe the samples under the columns in the new view.
+    Do(QStringLiteral("100"));
+    QCOMPARE(form_->C1Byte->text(), QStringLiteral("00100010")); // sample 333: 34
+    Do(QStringLiteral("zoom"));
+    QCOMPARE(form_->C1Byte->text(), QStringLiteral("11010110")); // sample 158: 214
 }
 
 void NavigationTest::wheel_data()
