@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -35,6 +36,14 @@ PseudoTerminal::PseudoTerminal()
 PseudoTerminal::~PseudoTerminal()
 {
     CloseMaster();
+}
+
+int PseudoTerminal::UnreadBySlave() const
+{
+    int count = 0;
+    if (slaveKeeper_ < 0 || ioctl(slaveKeeper_, TIOCINQ, &count) != 0)
+        return 0;
+    return count;
 }
 
 void PseudoTerminal::CloseMaster()

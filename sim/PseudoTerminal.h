@@ -17,6 +17,9 @@ public:
     int MasterFd() const { return master_; }
     QString SlavePath() const { return slavePath_; }
 
+    // Bytes written by the master that the program on the slave side has not read yet.
+    int UnreadBySlave() const;
+
     // Closes the master side: to the program, the device vanishes.
     void CloseMaster();
 

@@ -1,0 +1,63 @@
+#include "sim/Answer.h"
+
+#include "capture/SampleRates.h"
+
+#include <algorithm>
+
+namespace sim {
+
+QByteArray Answer::Bytes() const
+{
+    QByteArray bytes;
+    bytes.reserve(AnswerLength);
+    bytes.append(static_cast<char>(TriggerWord & 0xFF));
+    bytes.append(static_cast<char>(TriggerWord >> 8));
+    bytes.append(reinterpret_cast<const char*>(Samples.data()), qsizetype(Samples.size()));
+    return bytes;
+}
+
+Answer TriggeredCapture(const SampleSource& source, std::int64_t length, std::uint8_t mask)
+{
+    std::int64_t trigger = -1;
+    for (std::int64_t n = 0; n < length; ++n) {
+        if ((source(n) & mask) == mask) {
+            trigger = n;
+            break;
+        }
+    }
+
+    Answer answer;
+    const std::int64_t start = trigger < 0 ? 0 : std::max<std::int64_t>(0, trigger - PreTriggerSamples);
+    if (trigger >= 0)
+        answer.TriggerWord = static_cast<std::uint16_t>(256 + trigger - start);
+    for (int i = 0; i < capture::SampleCount; ++i)
+        answer.Samples[i] = source(start + i);
+    return answer;
+}
+
+Answer TriggeredCapture(const capture::SampleArray& samples, std::uint8_t mask)
+{
+    Answer answer;
+    answer.Samples = samples;
+    const auto match = std::find_if(samples.begin(), samples.end(),
+                                    [mask](std::uint8_t sample) { return (sample & mask) == mask; });
+    if (match != samples.end())
+        answer.TriggerWord = static_cast<std::uint16_t>(256 + (match - samples.begin()));
+    return answer;
+}
+
+SampleSource SourceFor(Pattern pattern, std::uint8_t rateIndex)
+{
+    if (pattern == Pattern::ByRate)
+        pattern = rateIndex == capture::TestRateIndex ? Pattern::Counter : Pattern::Demo;
+    if (pattern == Pattern::Counter)
+        return CounterSample;
+    return DemoSample;
+}
+
+Answer MakeAnswer(std::uint8_t rateIndex, std::uint8_t mask)
+{
+    return TriggeredCapture(SourceFor(Pattern::ByRate, rateIndex), TriggerSearchSamples, mask);
+}
+
+} // namespace sim
