@@ -6,16 +6,10 @@
 namespace platform {
 
 Canvas::Canvas(QImage& image)
-    : bits_(reinterpret_cast<std::uint32_t*>(image.bits())), // bits() detaches once, here
+    : image_(&image), bits_(reinterpret_cast<std::uint32_t*>(image.bits())), // bits() detaches once, here
       stride_(image.bytesPerLine() / 4), width_(image.width()), height_(image.height())
 {
     Q_ASSERT(image.depth() == 32);
-}
-
-void Canvas::MoveTo(int x, int y)
-{
-    x_ = x;
-    y_ = y;
 }
 
 void Canvas::Plot(int x, int y)
@@ -44,7 +38,7 @@ void Canvas::VerticalRun(int x, int from, int to, std::uint32_t colour)
         *p = colour;
 }
 
-void Canvas::LineTo(int x, int y)
+void Canvas::LineToClipped(int x, int y)
 {
     const int dx = x - x_;
     const int dy = y - y_;
@@ -92,14 +86,19 @@ void Canvas::Rectangle(int x1, int y1, int x2, int y2)
     const int right = x2 - 1, bottom = y2 - 1;
     if (right < x1 || bottom < y1)
         return;
-    HorizontalRun(y1, x1, right, pen_);
-    for (int y = y1 + 1; y < bottom; ++y) {
-        HorizontalRun(y, x1, right, brush_);
-        Plot(x1, y);
-        Plot(right, y);
+    if (x1 <= 0 && y1 <= 0 && right >= width_ - 1 && bottom >= height_ - 1) {
+        // Qt's own fill of a whole image is about twice as fast as filling it row by row.
+        image_->fill(brush_);
+        bits_ = reinterpret_cast<std::uint32_t*>(image_->bits());
+    } else {
+        for (int y = y1 + 1; y < bottom; ++y)
+            HorizontalRun(y, x1, right, brush_);
     }
+    HorizontalRun(y1, x1, right, pen_);
     if (bottom > y1)
         HorizontalRun(bottom, x1, right, pen_);
+    VerticalRun(x1, y1 + 1, bottom - 1, pen_);
+    VerticalRun(right, y1 + 1, bottom - 1, pen_);
 }
 
 } // namespace platform
