@@ -1,0 +1,65 @@
+#include "tests/capture/Unprivileged.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace testsupport {
+namespace {
+
+constexpr uid_t NobodyId = 65534;
+
+} // namespace
+
+bool RunningAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+void MakeReachable(const QString& path)
+{
+    QString dir = QFileInfo(path).absoluteFilePath();
+    for (;;) {
+        const QByteArray name = QFile::encodeName(dir);
+        struct stat info {};
+        if (::stat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+            ::chmod(name.constData(), (info.st_mode & 07777) | S_IXOTH);
+        const QString parent = QFileInfo(dir).path();
+        if (parent == dir)
+            break;
+        dir = parent;
+    }
+}
+
+ChildRun RunSelfAsChild(const QStringList& arguments)
+{
+    QProcess child;
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments(QStringList{QString::fromLatin1(ChildFlag)} + arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The root user's runtime folder is closed to the child.
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (RunningAsRoot()) {
+        child.setChildProcessModifier([] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(NobodyId) != 0 || ::setuid(NobodyId) != 0)
+                ::_exit(125);
+        });
+    }
+    child.start();
+    if (!child.waitForFinished(30000)) {
+        child.kill();
+        child.waitForFinished();
+        return {};
+    }
+    return {child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1, child.readAllStandardOutput()};
+}
+
+} // namespace testsupport

@@ -1,0 +1,358 @@
+// The sampling file's bytes, and reading and writing it on real files with their error texts.
+#include "capture/SamplingFile.h"
+#include "tests/capture/Unprivileged.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <cstdio>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+capture::SampleArray Counter(int offset = 0)
+{
+    capture::SampleArray samples{};
+    for (int i = 0; i < capture::SampleCount; ++i)
+        samples[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 7 + offset);
+    return samples;
+}
+
+QByteArray Bytes(const capture::SamplingFileBytes& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// A file in the layout, made byte by byte.
+QByteArray HandMade(std::uint8_t rate, std::uint8_t high, std::uint8_t low, const capture::SampleArray& samples)
+{
+    QByteArray bytes;
+    bytes.append(static_cast<char>(rate));
+    bytes.append(static_cast<char>(high));
+    bytes.append(static_cast<char>(low));
+    for (std::uint8_t sample : samples)
+        bytes.append(static_cast<char>(sample));
+    return bytes;
+}
+
+bool WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString Outcome(const std::optional<platform::IoError>& error)
+{
+    return error ? platform::IoErrorMessage(*error) : QStringLiteral("ok");
+}
+
+QString Outcome(const capture::SamplingFileRead& read)
+{
+    if (read.error)
+        return platform::IoErrorMessage(*read.error);
+    return QStringLiteral("ok %1 %2").arg(read.record.rateIndex).arg(read.record.triggerPos);
+}
+
+// The child's side of the permission and file-size cases: one line saying what happened.
+int RunChild(const QStringList& arguments)
+{
+    QString outcome;
+    const QString what = arguments.value(0);
+    const QString path = arguments.value(1);
+    if (what == u"read") {
+        outcome = Outcome(capture::ReadSamplingFile(path));
+    } else if (what == u"store") {
+        outcome = Outcome(capture::StoreFile(path, QByteArray(capture::SamplingFileSize, 'N')));
+    } else if (what == u"store-limited") {
+        // Files may not grow past the limit: a write beyond it fails with EFBIG, as on a full disk.
+        const rlimit limit{arguments.value(2).toULong(), RLIM_INFINITY};
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 2;
+        outcome = Outcome(capture::StoreFile(path, QByteArray(100000, 'N')));
+    } else {
+        return 2;
+    }
+    std::fputs(outcome.toUtf8().constData(), stdout);
+    return 0;
+}
+
+} // namespace
+
+class SamplingFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void encode_data();
+    void encode();
+    void decodeHandMade();
+    void storeThenRead();
+
+    void readLengths_data();
+    void readLengths();
+    void readStopsAfterTheLayout();
+    void readErrors_data();
+    void readErrors();
+
+    void storeReplacesWithoutLeftovers();
+    void storeErrors_data();
+    void storeErrors();
+
+    void writeProtectedFileReads();
+    void unreadableFileIsDenied();
+    void storeIntoLockedFolderKeepsOldFile();
+    void storeOverWriteProtectedFile();
+    void storeBeyondFileSizeLimitKeepsOldFile();
+
+private:
+    // A folder the child (perhaps "nobody") can reach and, unless locked afterwards, write.
+    QString OpenFolder(const QString& name);
+
+    QTemporaryDir dir_;
+};
+
+void SamplingFileTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    testsupport::MakeReachable(dir_.path());
+}
+
+QString SamplingFileTest::OpenFolder(const QString& name)
+{
+    const QString path = dir_.filePath(name);
+    QDir().mkpath(path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                    | QFile::WriteOther | QFile::ExeOther);
+    return path;
+}
+
+void SamplingFileTest::encode_data()
+{
+    QTest::addColumn<int>("rateIndex");
+    QTest::addColumn<int>("triggerPos");
+    QTest::addColumn<QByteArray>("head");
+    QTest::newRow("first rate, trigger 0") << 0 << 0 << QByteArray::fromHex("000000");
+    QTest::newRow("Test, trigger 1999") << 14 << 1999 << QByteArray::fromHex("0e07cf");
+    QTest::newRow("no selection") << -1 << 256 << QByteArray::fromHex("ff0100");
+    QTest::newRow("negative trigger") << 3 << -1 << QByteArray::fromHex("03ffff");
+    QTest::newRow("trigger -256") << 3 << -256 << QByteArray::fromHex("03ff00");
+    QTest::newRow("bits 16 up dropped") << 2 << 0x12345 << QByteArray::fromHex("022345");
+    QTest::newRow("largest stored") << 13 << 65535 << QByteArray::fromHex("0dffff");
+}
+
+void SamplingFileTest::encode()
+{
+    QFETCH(int, rateIndex);
+    QFETCH(int, triggerPos);
+    QFETCH(QByteArray, head);
+    const capture::SampleArray samples = Counter(1);
+    const QByteArray bytes = Bytes(capture::EncodeSamplingFile(rateIndex, triggerPos, samples));
+    QCOMPARE(bytes.size(), 2003);
+    QCOMPARE(bytes.left(3), head);
+    QCOMPARE(bytes.mid(3), HandMade(0, 0, 0, samples).mid(3));
+}
+
+void SamplingFileTest::decodeHandMade()
+{
+    const capture::SampleArray samples = Counter(3);
+    const QByteArray made = HandMade(7, 0xAB, 0xCD, samples);
+    capture::SamplingFileBytes bytes{};
+    std::copy(made.begin(), made.end(), bytes.begin());
+    const capture::SamplingRecord record = capture::DecodeSamplingFile(bytes);
+    QCOMPARE(record.rateIndex, 7);
+    QCOMPARE(record.triggerPos, 0xABCD); // unsigned: not a negative number
+    QVERIFY(record.samples == samples);
+}
+
+void SamplingFileTest::storeThenRead()
+{
+    const QString path = dir_.filePath(QStringLiteral("round.dat"));
+    const capture::SampleArray samples = Counter(5);
+    const capture::SamplingFileBytes bytes = capture::EncodeSamplingFile(9, 40000, samples);
+    QCOMPARE(Outcome(capture::StoreFile(path, Bytes(bytes))), QStringLiteral("ok"));
+    QCOMPARE(ReadFile(path), HandMade(9, 40000 >> 8, 40000 & 0xFF, samples));
+
+    const capture::SamplingFileRead read = capture::ReadSamplingFile(path);
+    QVERIFY(!read.error);
+    QCOMPARE(read.record, (capture::SamplingRecord{9, 40000, samples}));
+}
+
+void SamplingFileTest::readLengths_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("empty") << 0 << QStringLiteral("Lesen nach Dateiende (EOF)");
+    QTest::newRow("rate byte only") << 1 << QStringLiteral("Lesen nach Dateiende (EOF)");
+    QTest::newRow("3 bytes") << 3 << QStringLiteral("Lesen nach Dateiende (EOF)");
+    QTest::newRow("one sample short") << 2002 << QStringLiteral("Lesen nach Dateiende (EOF)");
+    QTest::newRow("exact") << 2003 << QStringLiteral("ok 4 258");
+    QTest::newRow("longer: rest ignored") << 5000 << QStringLiteral("ok 4 258");
+}
+
+void SamplingFileTest::readLengths()
+{
+    QFETCH(int, length);
+    QFETCH(QString, outcome);
+    QByteArray content = HandMade(4, 1, 2, Counter());
+    content += QByteArray(5000, '\xEE');
+    const QString path = dir_.filePath(QStringLiteral("length.dat"));
+    QVERIFY(WriteFile(path, content.left(length)));
+
+    const capture::SamplingFileRead read = capture::ReadSamplingFile(path);
+    QCOMPARE(Outcome(read), outcome);
+    if (!read.error)
+        QVERIFY(read.record.samples == Counter());
+}
+
+void SamplingFileTest::readStopsAfterTheLayout()
+{
+    // A device without end: reading it whole would never return.
+    const capture::SamplingFileRead read = capture::ReadSamplingFile(QStringLiteral("/dev/zero"));
+    QCOMPARE(Outcome(read), QStringLiteral("ok 0 0"));
+}
+
+void SamplingFileTest::readErrors_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("missing") << "missing.dat" << QStringLiteral("Datei nicht gefunden.");
+    QTest::newRow("missing folder") << "nowhere/x.dat" << QStringLiteral("Datei nicht gefunden.");
+    QTest::newRow("below a file") << "plain.dat/x.dat" << QStringLiteral("Datei nicht gefunden.");
+    QTest::newRow("a folder") << "folder" << QStringLiteral("Ungültiger Dateiname.");
+    QTest::newRow("name too long") << QString(300, QLatin1Char('n')) << QStringLiteral("Ungültiger Dateiname.");
+}
+
+void SamplingFileTest::readErrors()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, outcome);
+    QVERIFY(WriteFile(dir_.filePath(QStringLiteral("plain.dat")), HandMade(0, 0, 0, Counter())));
+    QDir(dir_.path()).mkdir(QStringLiteral("folder"));
+    QCOMPARE(Outcome(capture::ReadSamplingFile(dir_.filePath(name))), outcome);
+}
+
+void SamplingFileTest::storeReplacesWithoutLeftovers()
+{
+    const QString folder = OpenFolder(QStringLiteral("replace"));
+    const QString path = folder + QStringLiteral("/old.dat");
+    QVERIFY(WriteFile(path, QByteArray(5000, 'o')));
+    const QByteArray content = Bytes(capture::EncodeSamplingFile(1, 2, Counter()));
+    QCOMPARE(Outcome(capture::StoreFile(path, content)), QStringLiteral("ok"));
+    QCOMPARE(ReadFile(path), content);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("old.dat")});
+}
+
+void SamplingFileTest::storeErrors_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("missing folder") << "nowhere/x.dat" << QStringLiteral("Datei nicht gefunden.");
+    QTest::newRow("a folder") << "folder" << QStringLiteral("Ungültiger Dateiname.");
+    QTest::newRow("name too long") << QString(300, QLatin1Char('n')) << QStringLiteral("Ungültiger Dateiname.");
+}
+
+void SamplingFileTest::storeErrors()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, outcome);
+    const QString folder = OpenFolder(QStringLiteral("errors"));
+    QDir(folder).mkdir(QStringLiteral("folder"));
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QCOMPARE(Outcome(capture::StoreFile(folder + u'/' + name, QByteArray(2003, 'x'))), outcome);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+}
+
+void SamplingFileTest::writeProtectedFileReads()
+{
+    const QString path = OpenFolder(QStringLiteral("protected")) + QStringLiteral("/capture.dat");
+    QVERIFY(WriteFile(path, HandMade(6, 0x01, 0x00, Counter())));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const testsupport::ChildRun child = testsupport::RunSelfAsChild({QStringLiteral("read"), path});
+    QCOMPARE(child.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(child.output), QStringLiteral("ok 6 256"));
+}
+
+void SamplingFileTest::unreadableFileIsDenied()
+{
+    const QString path = OpenFolder(QStringLiteral("unreadable")) + QStringLiteral("/capture.dat");
+    QVERIFY(WriteFile(path, HandMade(6, 0x01, 0x00, Counter())));
+    QVERIFY(QFile::setPermissions(path, {}));
+    const testsupport::ChildRun child = testsupport::RunSelfAsChild({QStringLiteral("read"), path});
+    QCOMPARE(child.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(child.output), QStringLiteral("Dateizugriff verweigert."));
+}
+
+void SamplingFileTest::storeIntoLockedFolderKeepsOldFile()
+{
+    const QString folder = OpenFolder(QStringLiteral("locked"));
+    const QString path = folder + QStringLiteral("/old.dat");
+    const QByteArray old = HandMade(2, 0, 9, Counter(8));
+    QVERIFY(WriteFile(path, old));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+
+    const testsupport::ChildRun child = testsupport::RunSelfAsChild({QStringLiteral("store"), path});
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(child.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(child.output), QStringLiteral("Dateizugriff verweigert."));
+    QCOMPARE(ReadFile(path), old);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("old.dat")});
+}
+
+void SamplingFileTest::storeOverWriteProtectedFile()
+{
+    const QString folder = OpenFolder(QStringLiteral("readonlyfile"));
+    const QString path = folder + QStringLiteral("/old.dat");
+    const QByteArray old = HandMade(2, 0, 9, Counter(8));
+    QVERIFY(WriteFile(path, old));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther));
+
+    const testsupport::ChildRun child = testsupport::RunSelfAsChild({QStringLiteral("store"), path});
+    QCOMPARE(child.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(child.output), QStringLiteral("Dateizugriff verweigert."));
+    QCOMPARE(ReadFile(path), old);
+}
+
+void SamplingFileTest::storeBeyondFileSizeLimitKeepsOldFile()
+{
+    const QString folder = OpenFolder(QStringLiteral("limited"));
+    const QString path = folder + QStringLiteral("/old.dat");
+    const QByteArray old = HandMade(2, 0, 9, Counter(8));
+    QVERIFY(WriteFile(path, old));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
+
+    const testsupport::ChildRun child =
+        testsupport::RunSelfAsChild({QStringLiteral("store-limited"), path, QStringLiteral("4096")});
+    QCOMPARE(child.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(child.output), QStringLiteral("Kapazität der Diskette/Festplatte erschöpft."));
+    QCOMPARE(ReadFile(path), old);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("old.dat")});
+}
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    if (argc >= 2 && qstrcmp(argv[1], testsupport::ChildFlag) == 0)
+        return RunChild(QCoreApplication::arguments().mid(2));
+    SamplingFileTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_samplingfile.moc"
