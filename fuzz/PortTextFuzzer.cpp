@@ -28,7 +28,8 @@ void CheckSplit(const QString& text, const devlink::PortTextParts& parts)
     FUZZ_CHECK(parts.PortName.startsWith(DevicePrefix));
     const QString name = parts.PortName.mid(DevicePrefix.size());
     FUZZ_CHECK(name.size() == qMin<qsizetype>(5, text.size()) && text.left(name.size()) == name);
-    FUZZ_CHECK(parts.Settings.size() == qMax<qsizetype>(0, text.size() - 6) && text.right(parts.Settings.size()) == parts.Settings);
+    FUZZ_CHECK(parts.Settings.size() == qMax<qsizetype>(0, text.size() - 6) &&
+               text.right(parts.Settings.size()) == parts.Settings);
 }
 
 QString Field(const QStringList& fields, int i)

@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test without a display.
+# Installs what is missing, builds, and runs every test without a display. With CI=true warnings
+# are errors and the quality gates run too: the whole suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/), then each fuzz target for a bounded time (build-fuzz/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+ci=false
+[ "${CI:-}" = "true" ] && ci=true
 werror=OFF
-[ "${CI:-}" = "true" ] && werror=ON
+$ci && werror=ON
 bash scripts/build.sh build -DQUELVARIN_WERROR=$werror
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$(nproc)"
+if $ci; then
+  bash tests/sanitizers/run.sh build-asan -DQUELVARIN_WERROR=ON
+  bash fuzz/run.sh "${QUELVARIN_FUZZ_SECONDS:-60}" -DQUELVARIN_WERROR=ON
+fi
