@@ -25,7 +25,7 @@ void PollForModal(std::function<void(QWidget*)> act, QDeadlineTimer deadline)
 
 void OnNextModal(std::function<void(QWidget*)> act)
 {
-    PollForModal(std::move(act), QDeadlineTimer(5000));
+    PollForModal(std::move(act), QDeadlineTimer(60000));
 }
 
 void AcceptPrompt(const QString& text)

@@ -9,7 +9,7 @@ class QWidget;
 
 namespace testsupport {
 
-// Calls act(dialog) on the next modal widget that appears, within a few seconds.
+// Calls act(dialog) on the next modal widget that appears within a minute.
 void OnNextModal(std::function<void(QWidget*)> act);
 
 // The port prompt: type text and press OK, or press Cancel.

@@ -1,0 +1,39 @@
+// A main window connected to a simulated device through a pseudo-terminal published as COM6.
+#pragma once
+
+#include "sim/Device.h"
+#include "window/Unit1.h"
+
+#include <QColor>
+#include <QList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace testsupport {
+
+class DeviceWindow {
+public:
+    // readTimeoutConstant: the c of SetPortTimeouts; small values keep runs with missing bytes quick.
+    explicit DeviceWindow(const sim::DeviceOptions& options = {}, int readTimeoutConstant = 80);
+    ~DeviceWindow();
+
+    TForm1& Form() { return *form_; }
+    sim::Device& Device() { return *device_; }
+
+    // Presses Start and waits until the run is over; false if it did not end within timeoutMs.
+    bool Acquire(int timeoutMs = 10000);
+    // Presses Start and returns once the request has reached the device.
+    bool StartAndAwaitRequest(int timeoutMs = 5000);
+
+    // Every fill of the lamp, in the order shown.
+    QList<QColor> LampColours() const { return *lamp_; }
+
+private:
+    QTemporaryDir config_;
+    std::unique_ptr<sim::Device> device_;
+    std::unique_ptr<TForm1> form_;
+    std::shared_ptr<QList<QColor>> lamp_ = std::make_shared<QList<QColor>>();
+};
+
+} // namespace testsupport
