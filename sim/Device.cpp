@@ -195,11 +195,16 @@ bool Device::TakeRequest(const Request& request)
 
     const bool sent = Send(bytes, options);
     // Closing the master flushes what the program has not read yet; give it time to take the
-    // bytes that left before the line goes down.
+    // bytes that left before the line goes down. The count shows only bytes the terminal has
+    // passed on already, so it must stay at zero a while before it is believed.
     if (sent && options.VanishAfter) {
         const Clock::time_point limit = Clock::now() + std::chrono::seconds(2);
-        while (pty_.UnreadBySlave() > 0 && Clock::now() < limit)
+        Clock::time_point emptySince = Clock::now();
+        while (Clock::now() < limit && Clock::now() - emptySince < std::chrono::milliseconds(100)) {
+            if (pty_.UnreadBySlave() > 0)
+                emptySince = Clock::now();
             SleepUntil(Clock::now() + std::chrono::milliseconds(2));
+        }
     }
     const std::lock_guard lock(mutex_);
     if (sent)
