@@ -5,10 +5,13 @@
 #include "platform/Shape.h"
 #include "tests/support/PromptAnswer.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace testsupport {
@@ -62,7 +65,13 @@ DeviceWindow::~DeviceWindow()
 bool DeviceWindow::Acquire(int timeoutMs)
 {
     QTest::mouseClick(form_->Startsampling, Qt::LeftButton);
-    return QTest::qWaitFor([this] { return !form_->RunInProgress(); }, timeoutMs);
+    // Sleeps in the event loop rather than polling, so the end of the run is seen at once.
+    const QDeadlineTimer deadline(timeoutMs);
+    QTimer wake;
+    wake.start(50);
+    while (form_->RunInProgress() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return !form_->RunInProgress();
 }
 
 bool DeviceWindow::StartAndAwaitRequest(int timeoutMs)
