@@ -2,16 +2,26 @@
 #include "tests/support/PromptAnswer.h"
 #include "window/Unit1.h"
 
+#include "capture/SamplingFile.h"
+#include "link/MaskTextToByte.h"
+#include "link/PortDevice.h"
+#include "link/RS232.h"
 #include "platform/MaskEdit.h"
+#include "sim/Device.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -75,8 +85,19 @@ private slots:
     void enterSavesTheDisplayedText();
     void isBinaryText_data();
     void isBinaryText();
+    void acquisitionSendsTheMaskKept_data();
+    void acquisitionSendsTheMaskKept();
+    void startTakesNoFocusAndChecksNothing();
+    void loadingLeavesTheMaskAlone();
 
 private:
+    void OpenWindow(const QString& portText);
+    // A window connected to the device through the link folder's COM6.
+    void OpenWindowOn(const sim::Device& device);
+    // Presses Start and waits for the request; the mask byte the device received.
+    int AcquireMask(sim::Device& device);
+    // Before the device goes, so the line is never seen lost.
+    void CloseWindowAndPort();
     void EnterField(int position = 0);
     void LeaveField();
     void Type(const QString& keys) { QTest::keyClicks(form_->TriggerMask, keys); }
@@ -98,7 +119,13 @@ void TriggerMaskTest::initTestCase()
 
 void TriggerMaskTest::init()
 {
-    testsupport::AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
+    OpenWindow(QStringLiteral("COM99:19200,N,8,1"));
+}
+
+void TriggerMaskTest::OpenWindow(const QString& portText)
+{
+    cleanup();
+    testsupport::AcceptPrompt(portText);
     form_ = std::make_unique<TForm1>();
     form_->show();
     form_->activateWindow();
@@ -114,6 +141,34 @@ void TriggerMaskTest::cleanup()
     exited_.reset();
     recorder_.reset();
     form_.reset();
+}
+
+void TriggerMaskTest::OpenWindowOn(const sim::Device& device)
+{
+    QVERIFY(device.IsOpen());
+    const QString link = devlink::PortLinkFolder() + QStringLiteral("/COM6");
+    QVERIFY(QDir().mkpath(devlink::PortLinkFolder()));
+    QFile::remove(link);
+    QVERIFY(QFile::link(device.SlavePath(), link));
+    OpenWindow(QStringLiteral("COM6:19200,N,8,1"));
+    QVERIFY(form_->Startsampling->isEnabled());
+}
+
+void TriggerMaskTest::CloseWindowAndPort()
+{
+    cleanup();
+    RS232::ClosePort();
+}
+
+int TriggerMaskTest::AcquireMask(sim::Device& device)
+{
+    const int before = int(device.Received().size());
+    QTest::mouseClick(form_->Startsampling, Qt::LeftButton);
+    if (!device.WaitForReceived(before + 2, 5000))
+        return -1;
+    if (!QTest::qWaitFor([this] { return !form_->RunInProgress(); }, 5000))
+        return -2;
+    return std::uint8_t(device.Received().at(before + 1));
 }
 
 void TriggerMaskTest::EnterField(int position)
@@ -361,6 +416,84 @@ void TriggerMaskTest::isBinaryText()
     QCOMPARE(recorder_->boxes.size(), binary ? 0 : 1);
     if (!binary)
         ExpectBox(0, NotBinary, QMessageBox::NoIcon);
+}
+
+void TriggerMaskTest::acquisitionSendsTheMaskKept_data()
+{
+    QTest::addColumn<QString>("earlier");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("sent");
+
+    QTest::newRow("eight ones") << "00000000" << "11111111" << 255;
+    QTest::newRow("channel 7 only") << "00000000" << "10000000" << 0x80;
+    QTest::newRow("a wrong digit goes back") << "10100101" << "3" << 0xA5;
+}
+
+void TriggerMaskTest::acquisitionSendsTheMaskKept()
+{
+    QFETCH(QString, earlier);
+    QFETCH(QString, typed);
+    QFETCH(int, sent);
+
+    sim::Device device;
+    const auto closeFirst = qScopeGuard([this] { CloseWindowAndPort(); });
+    OpenWindowOn(device);
+    form_->TriggerMask->setText(earlier);
+    EnterField();
+    Type(typed);
+    LeaveField();
+    QCOMPARE(AcquireMask(device), sent);
+}
+
+void TriggerMaskTest::startTakesNoFocusAndChecksNothing()
+{
+    sim::Device device;
+    const auto closeFirst = qScopeGuard([this] { CloseWindowAndPort(); });
+    OpenWindowOn(device);
+    EnterField();
+    Type(QStringLiteral("12"));
+    Key(Qt::Key_Delete);
+    QCOMPARE(form_->TriggerMask->displayText(), QStringLiteral("12_00000"));
+
+    QCOMPARE(AcquireMask(device), int(devlink::MaskTextToByte(QStringLiteral("12_00000"))));
+    QVERIFY(form_->TriggerMask->hasFocus());
+    QTest::qWait(50);
+    QVERIFY(recorder_->boxes.isEmpty());
+    QCOMPARE(exited_->count(), 0);
+    QCOMPARE(form_->TriggerMask->displayText(), QStringLiteral("12_00000"));
+}
+
+void TriggerMaskTest::loadingLeavesTheMaskAlone()
+{
+    EnterField();
+    Type(QStringLiteral("10010011"));
+    LeaveField();
+
+    capture::SampleArray samples{};
+    samples.fill(0x5A);
+    const capture::SamplingFileBytes bytes = capture::EncodeSamplingFile(3, 700, samples);
+    const QString path = config_.filePath(QStringLiteral("capture.dat"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())), qint64(bytes.size()));
+    file.close();
+
+    testsupport::OnNextModal([path](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name) {
+            modal->close();
+            return;
+        }
+        name->setText(path); // typed into the name field, then OK
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides its own accept()
+    });
+    QTest::mouseClick(form_->BtnLoad, Qt::LeftButton);
+    QCOMPARE(form_->Capture.TriggerPos, 700); // the file was loaded
+    QCOMPARE(form_->Capture.Samples[0], std::uint8_t(0x5A));
+    QCOMPARE(form_->TriggerMask->displayText(), QStringLiteral("10010011"));
+    QCOMPARE(form_->Capture.SavedTriggerMask, QStringLiteral("00000000"));
+    QVERIFY(recorder_->boxes.isEmpty());
 }
 
 QTEST_MAIN(TriggerMaskTest)
