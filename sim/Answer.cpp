@@ -39,8 +39,8 @@ Answer TriggeredCapture(const capture::SampleArray& samples, std::uint8_t mask)
 {
     Answer answer;
     answer.Samples = samples;
-    const auto match = std::find_if(samples.begin(), samples.end(),
-                                    [mask](std::uint8_t sample) { return (sample & mask) == mask; });
+    const auto match =
+        std::find_if(samples.begin(), samples.end(), [mask](std::uint8_t sample) { return (sample & mask) == mask; });
     if (match != samples.end())
         answer.TriggerWord = static_cast<std::uint16_t>(256 + (match - samples.begin()));
     return answer;

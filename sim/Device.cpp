@@ -22,8 +22,7 @@ timespec ToTimespec(std::chrono::nanoseconds wait)
 
 } // namespace
 
-Device::Device(const DeviceOptions& options)
-    : options_(options)
+Device::Device(const DeviceOptions& options) : options_(options)
 {
     wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (!pty_.IsOpen() || wakeFd_ < 0) {
@@ -81,15 +80,13 @@ int Device::AnswersSent() const
 bool Device::WaitForAnswers(int count, int timeoutMs) const
 {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                             [&] { return answersSent_ >= count; });
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return answersSent_ >= count; });
 }
 
 bool Device::WaitForReceived(int byteCount, int timeoutMs) const
 {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                             [&] { return received_.size() >= byteCount; });
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return received_.size() >= byteCount; });
 }
 
 bool Device::WaitUntilGone(int timeoutMs) const
@@ -219,10 +216,9 @@ bool Device::TakeRequest(const Request& request)
 
 Answer Device::AnswerFor(const Request& request, const DeviceOptions& options) const
 {
-    Answer answer = options.Samples
-                        ? TriggeredCapture(*options.Samples, request.Mask)
-                        : TriggeredCapture(SourceFor(options.Source, request.RateIndex), TriggerSearchSamples,
-                                           request.Mask);
+    Answer answer = options.Samples ? TriggeredCapture(*options.Samples, request.Mask)
+                                    : TriggeredCapture(SourceFor(options.Source, request.RateIndex),
+                                                       TriggerSearchSamples, request.Mask);
     if (options.TriggerWord)
         answer.TriggerWord = *options.TriggerWord;
     return answer;
@@ -235,8 +231,8 @@ bool Device::Send(const QByteArray& bytes, const DeviceOptions& options)
     if (options.Pace == Pacing::Fast)
         return WriteNow(bytes.constData(), bytes.size());
 
-    const std::chrono::nanoseconds byteTime = options.Pace == Pacing::Line ? ByteTimeOfLine(pty_.MasterFd())
-                                                                           : ByteTimeAt(options.BaudRate);
+    const std::chrono::nanoseconds byteTime =
+        options.Pace == Pacing::Line ? ByteTimeOfLine(pty_.MasterFd()) : ByteTimeAt(options.BaudRate);
     const Clock::time_point start = Clock::now();
     qsizetype sent = 0;
     while (sent < bytes.size()) {

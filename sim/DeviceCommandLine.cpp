@@ -28,21 +28,23 @@ int Count(const QCommandLineParser& parser, const QString& name, int lowest)
 DeviceCommand ParseDeviceCommand(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Plays the acquisition device on a pseudo-terminal and publishes it as a COM name in the\n"
-        "port link folder, so Quelvarin connects to it. Ends with Ctrl+C or SIGTERM."));
+    parser.setApplicationDescription(
+        QStringLiteral("Plays the acquisition device on a pseudo-terminal and publishes it as a COM name in the\n"
+                       "port link folder, so Quelvarin connects to it. Ends with Ctrl+C or SIGTERM."));
     parser.addHelpOption();
     parser.addOptions({
         {QStringLiteral("port"), QStringLiteral("COM name to publish (default COM6)."), QStringLiteral("COMn"),
          QStringLiteral("COM6")},
         {QStringLiteral("pattern"), QStringLiteral("auto (counter for Test, demo mix otherwise), counter or demo."),
          QStringLiteral("name"), QStringLiteral("auto")},
-        {QStringLiteral("fast"), QStringLiteral("Send as fast as the line takes bytes (default: the line's baud rate).")},
+        {QStringLiteral("fast"),
+         QStringLiteral("Send as fast as the line takes bytes (default: the line's baud rate).")},
         {QStringLiteral("baud"), QStringLiteral("Pace at this baud rate, 10 bits a byte, whatever the line is set to."),
          QStringLiteral("rate")},
         {QStringLiteral("silent"), QStringLiteral("Take requests but never answer.")},
         {QStringLiteral("delay"), QStringLiteral("Wait this long before each answer."), QStringLiteral("ms")},
-        {QStringLiteral("stop-after"), QStringLiteral("Send only the first N bytes of each answer."), QStringLiteral("N")},
+        {QStringLiteral("stop-after"), QStringLiteral("Send only the first N bytes of each answer."),
+         QStringLiteral("N")},
         {QStringLiteral("extra"), QStringLiteral("Send K bytes 0x55 after each answer."), QStringLiteral("K")},
         {QStringLiteral("vanish-after"), QStringLiteral("Close the line after N bytes of the first answer and end."),
          QStringLiteral("N")},

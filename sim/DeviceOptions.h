@@ -18,17 +18,17 @@ enum class Pacing {
 
 struct DeviceOptions {
     Pattern Source = Pattern::ByRate;
-    std::optional<capture::SampleArray> Samples;  // replaces the pattern
-    std::optional<std::uint16_t> TriggerWord;     // replaces the trigger rule's word
+    std::optional<capture::SampleArray> Samples; // replaces the pattern
+    std::optional<std::uint16_t> TriggerWord;    // replaces the trigger rule's word
 
     Pacing Pace = Pacing::Fast;
     int BaudRate = 19200; // for Pacing::Fixed
 
-    bool Silent = false;              // takes requests, never answers
-    int DelayMs = 0;                  // waits this long before each answer
-    std::optional<int> StopAfter;     // sends only the first N bytes of each answer
-    int ExtraBytes = 0;               // sends K bytes 0x55 after each answer
-    std::optional<int> VanishAfter;   // closes the line after N bytes of the next answer
+    bool Silent = false;            // takes requests, never answers
+    int DelayMs = 0;                // waits this long before each answer
+    std::optional<int> StopAfter;   // sends only the first N bytes of each answer
+    int ExtraBytes = 0;             // sends K bytes 0x55 after each answer
+    std::optional<int> VanishAfter; // closes the line after N bytes of the next answer
 
     // A lone byte with this much silence after it is dropped, so the next request starts fresh.
     int StrayGapMs = 100;

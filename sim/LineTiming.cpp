@@ -10,11 +10,12 @@ namespace {
 int BaudOf(speed_t speed)
 {
     static constexpr std::pair<speed_t, int> Speeds[] = {
-        {B50, 50}, {B75, 75}, {B110, 110}, {B134, 134}, {B150, 150}, {B200, 200}, {B300, 300},
-        {B600, 600}, {B1200, 1200}, {B1800, 1800}, {B2400, 2400}, {B4800, 4800}, {B9600, 9600},
-        {B19200, 19200}, {B38400, 38400}, {B57600, 57600}, {B115200, 115200}, {B230400, 230400},
-        {B460800, 460800}, {B500000, 500000}, {B576000, 576000}, {B921600, 921600},
-        {B1000000, 1000000}, {B1152000, 1152000}, {B1500000, 1500000}, {B2000000, 2000000},
+        {B50, 50},           {B75, 75},         {B110, 110},         {B134, 134},         {B150, 150},
+        {B200, 200},         {B300, 300},       {B600, 600},         {B1200, 1200},       {B1800, 1800},
+        {B2400, 2400},       {B4800, 4800},     {B9600, 9600},       {B19200, 19200},     {B38400, 38400},
+        {B57600, 57600},     {B115200, 115200}, {B230400, 230400},   {B460800, 460800},   {B500000, 500000},
+        {B576000, 576000},   {B921600, 921600}, {B1000000, 1000000}, {B1152000, 1152000}, {B1500000, 1500000},
+        {B2000000, 2000000},
     };
     for (const auto& [code, baud] : Speeds) {
         if (code == speed)
@@ -50,8 +51,8 @@ std::chrono::nanoseconds ByteTimeOfLine(int fd)
     const int baud = BaudOf(cfgetospeed(&line));
     if (baud == 0)
         return ByteTimeAt(19200);
-    const int bits = 1 + DataBitsOf(line.c_cflag) + ((line.c_cflag & PARENB) ? 1 : 0)
-                     + ((line.c_cflag & CSTOPB) ? 2 : 1);
+    const int bits =
+        1 + DataBitsOf(line.c_cflag) + ((line.c_cflag & PARENB) ? 1 : 0) + ((line.c_cflag & CSTOPB) ? 2 : 1);
     return std::chrono::nanoseconds(bits * 1'000'000'000LL / baud);
 }
 

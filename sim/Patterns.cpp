@@ -19,7 +19,7 @@ bool UartLevel(std::int64_t n)
     if (bit == 0)
         return false; // start bit
     if (bit == 9)
-        return true;  // stop bit
+        return true; // stop bit
     return (character >> (bit - 1)) & 1;
 }
 
@@ -70,13 +70,11 @@ std::uint8_t DemoSample(std::int64_t n)
 {
     const SpiLevels spi = SpiAt(n);
     const std::int64_t slow = n / demo::SlowCounterStep % 4;
-    return static_cast<std::uint8_t>(Bit(UartLevel(n), demo::UartChannel)
-                                     | Bit(n % demo::ClockPeriod >= demo::ClockPeriod / 2, demo::ClockChannel)
-                                     | Bit(PwmLevel(n), demo::PwmChannel)
-                                     | Bit(spi.Clock, demo::SpiClockChannel)
-                                     | Bit(spi.Data, demo::SpiDataChannel)
-                                     | Bit(spi.Select, demo::SpiSelectChannel)
-                                     | int(slow) << demo::SlowCounterChannel);
+    return static_cast<std::uint8_t>(Bit(UartLevel(n), demo::UartChannel) |
+                                     Bit(n % demo::ClockPeriod >= demo::ClockPeriod / 2, demo::ClockChannel) |
+                                     Bit(PwmLevel(n), demo::PwmChannel) | Bit(spi.Clock, demo::SpiClockChannel) |
+                                     Bit(spi.Data, demo::SpiDataChannel) | Bit(spi.Select, demo::SpiSelectChannel) |
+                                     int(slow) << demo::SlowCounterChannel);
 }
 
 } // namespace sim

@@ -11,7 +11,7 @@ namespace sim {
 inline constexpr std::string_view UartSentence = "Guten Tag, Welt!";
 
 enum class Pattern {
-    ByRate,  // the counter for the "Test" rate, the demo mix for any other
+    ByRate, // the counter for the "Test" rate, the demo mix for any other
     Counter,
     Demo,
 };
@@ -19,21 +19,21 @@ enum class Pattern {
 // Channel map and timing of the demo mix, in samples.
 namespace demo {
 inline constexpr int UartChannel = 0;
-inline constexpr int UartSamplesPerBit = 10;      // baud rate = sample rate / 10
-inline constexpr int UartLead = 100;              // idle line before the sentence
-inline constexpr int UartRepeat = 2048;           // the sentence starts again this often
+inline constexpr int UartSamplesPerBit = 10; // baud rate = sample rate / 10
+inline constexpr int UartLead = 100;         // idle line before the sentence
+inline constexpr int UartRepeat = 2048;      // the sentence starts again this often
 inline constexpr int ClockChannel = 1;
-inline constexpr int ClockPeriod = 10;            // low for the first half, high for the second
+inline constexpr int ClockPeriod = 10; // low for the first half, high for the second
 inline constexpr int PwmChannel = 2;
-inline constexpr int PwmPeriod = 100;             // duty 10 %, 20 %, ... 90 %, one step per period
-inline constexpr int SpiClockChannel = 3;         // idle low, data valid on the rising edge
-inline constexpr int SpiDataChannel = 4;          // most significant bit first
-inline constexpr int SpiSelectChannel = 5;        // active low
-inline constexpr int SpiRepeat = 500;             // one burst of two bytes this often
-inline constexpr int SpiLead = 200;               // select goes low this far into each period
+inline constexpr int PwmPeriod = 100;      // duty 10 %, 20 %, ... 90 %, one step per period
+inline constexpr int SpiClockChannel = 3;  // idle low, data valid on the rising edge
+inline constexpr int SpiDataChannel = 4;   // most significant bit first
+inline constexpr int SpiSelectChannel = 5; // active low
+inline constexpr int SpiRepeat = 500;      // one burst of two bytes this often
+inline constexpr int SpiLead = 200;        // select goes low this far into each period
 inline constexpr int SpiSamplesPerBit = 8;
 inline constexpr int SpiSelectLength = 2 * 8 * SpiSamplesPerBit + 8;
-inline constexpr int SlowCounterChannel = 6;      // a 2-bit counter on channels 6 and 7
+inline constexpr int SlowCounterChannel = 6; // a 2-bit counter on channels 6 and 7
 inline constexpr int SlowCounterStep = 250;
 } // namespace demo
 

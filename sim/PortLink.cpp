@@ -39,8 +39,7 @@ bool IsSymlink(const QString& path)
 
 } // namespace
 
-PortLink::PortLink(const QString& portName, const QString& devicePath)
-    : devicePath_(devicePath)
+PortLink::PortLink(const QString& portName, const QString& devicePath) : devicePath_(devicePath)
 {
     static const QRegularExpression comName(QStringLiteral("^COM([1-9][0-9]?)$"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -60,7 +59,8 @@ PortLink::PortLink(const QString& portName, const QString& devicePath)
     if (taken && !IsLeftover()) {
         outcome_ = Outcome::Occupied;
         message_ = QStringLiteral("%1 exists and is not a leftover of this program; it is left alone "
-                                  "(remove it, or choose another port name)").arg(linkPath_);
+                                  "(remove it, or choose another port name)")
+                       .arg(linkPath_);
         return;
     }
     if (taken) {
@@ -75,8 +75,8 @@ PortLink::PortLink(const QString& portName, const QString& devicePath)
         return;
     }
     QSaveFile pidFile(PidFilePath());
-    if (!pidFile.open(QIODevice::WriteOnly) || pidFile.write(QByteArray::number(getpid()) + '\n') < 0
-        || !pidFile.commit()) {
+    if (!pidFile.open(QIODevice::WriteOnly) || pidFile.write(QByteArray::number(getpid()) + '\n') < 0 ||
+        !pidFile.commit()) {
         QFile::remove(linkPath_);
         message_ = QStringLiteral("cannot write %1").arg(PidFilePath());
         return;
@@ -88,8 +88,8 @@ PortLink::~PortLink()
 {
     if (outcome_ != Outcome::Published)
         return;
-    if (QFileInfo(linkPath_).symLinkTarget() != QFileInfo(devicePath_).absoluteFilePath()
-        || ReadPid(PidFilePath()) != getpid())
+    if (QFileInfo(linkPath_).symLinkTarget() != QFileInfo(devicePath_).absoluteFilePath() ||
+        ReadPid(PidFilePath()) != getpid())
         return; // replaced by someone else meanwhile
     QFile::remove(linkPath_);
     QFile::remove(PidFilePath());

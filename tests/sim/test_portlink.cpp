@@ -80,9 +80,12 @@ void PortLinkTest::publishesAndRemoves_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("file");
-    QTest::newRow("COM6") << "COM6" << "COM6";
-    QTest::newRow("lower case") << "com12" << "COM12";
-    QTest::newRow("COM99") << "COM99" << "COM99";
+    QTest::newRow("COM6") << "COM6"
+                          << "COM6";
+    QTest::newRow("lower case") << "com12"
+                                << "COM12";
+    QTest::newRow("COM99") << "COM99"
+                           << "COM99";
 }
 
 void PortLinkTest::publishesAndRemoves()

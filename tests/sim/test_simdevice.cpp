@@ -275,7 +275,7 @@ void SimDeviceTest::vanishClosesTheLineNow()
 void SimDeviceTest::pacedAnswerTakesItsWireTime_data()
 {
     QTest::addColumn<int>("pacing");
-    QTest::addColumn<int>("baud");     // for Fixed
+    QTest::addColumn<int>("baud");      // for Fixed
     QTest::addColumn<int>("lineSpeed"); // what the program sets on its side of the line
     QTest::addColumn<int>("wireMs");    // 2002 bytes at 10 bits each
     QTest::newRow("fixed 115200") << int(sim::Pacing::Fixed) << 115200 << int(B9600) << 174;
@@ -341,7 +341,12 @@ void SimDeviceTest::observerHearsEachRequest()
     SlaveLine line(device.SlavePath());
     QVERIFY(line.Write(Request(14, 0x10) + Request(0, 0xFF)));
     QVERIFY(device.WaitForReceived(4, 2000));
-    QTRY_COMPARE_WITH_TIMEOUT([&] { const std::lock_guard lock(mutex); return seen->size(); }(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        [&] {
+            const std::lock_guard lock(mutex);
+            return seen->size();
+        }(),
+        2, 2000);
     const std::lock_guard lock(mutex);
     QCOMPARE(int(seen->at(0).Asked.RateIndex), 14);
     QCOMPARE(int(seen->at(0).Asked.Mask), 0x10);
