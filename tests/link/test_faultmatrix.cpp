@@ -1,0 +1,185 @@
+// Every way the device can misbehave, end to end over a pseudo-terminal: the window keeps
+// working, nothing spins, the capture is the old one or the partial one with the user told, and
+// the next normal run is right.
+#include "tests/support/DeviceWindow.h"
+#include "tests/support/PromptAnswer.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <ctime>
+#include <optional>
+
+namespace {
+
+capture::SampleArray Ramp(int step)
+{
+    capture::SampleArray samples{};
+    for (int i = 0; i < capture::SampleCount; ++i)
+        samples[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * step) & 0xFF);
+    return samples;
+}
+
+sim::DeviceOptions Fixed(const capture::SampleArray& samples, std::uint16_t triggerWord)
+{
+    sim::DeviceOptions options;
+    options.Samples = samples;
+    options.TriggerWord = triggerWord;
+    return options;
+}
+
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+enum class Outcome {
+    Complete,   // the new capture, whole
+    Partial,    // the new capture with missing bytes at 255, and a message saying how many
+    OldKept,    // the run was abandoned; the earlier capture stays
+    Disconnect, // the line is gone; the earlier capture stays
+};
+
+struct Fault {
+    bool silent = false;
+    int delayMs = 0;
+    std::optional<int> stopAfter;
+    int extraBytes = 0;
+    std::optional<int> vanishAfter;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(Outcome)
+
+class FaultMatrixTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fault_data();
+    void fault();
+};
+
+void FaultMatrixTest::initTestCase()
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+}
+
+void FaultMatrixTest::fault_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<int>("received"); // bytes of the answer that arrive
+    const auto with = [](auto set) {
+        Fault fault;
+        set(fault);
+        return fault;
+    };
+    QTest::newRow("never answers, abandoned") << with([](Fault& f) { f.silent = true; }) << Outcome::OldKept << 0;
+    QTest::newRow("answers late") << with([](Fault& f) { f.delayMs = 700; }) << Outcome::Complete << 2002;
+    QTest::newRow("stops after L: H and all samples missing") << with([](Fault& f) { f.stopAfter = 1; })
+                                                             << Outcome::Partial << 1;
+    QTest::newRow("stops after the trigger word") << with([](Fault& f) { f.stopAfter = 2; }) << Outcome::Partial << 2;
+    QTest::newRow("stops half-way") << with([](Fault& f) { f.stopAfter = 1002; }) << Outcome::Partial << 1002;
+    QTest::newRow("last sample missing") << with([](Fault& f) { f.stopAfter = 2001; }) << Outcome::Partial << 2001;
+    QTest::newRow("extra bytes") << with([](Fault& f) { f.extraBytes = 25; }) << Outcome::Complete << 2002;
+    QTest::newRow("vanishes mid-answer") << with([](Fault& f) { f.vanishAfter = 700; }) << Outcome::Disconnect << 700;
+}
+
+void FaultMatrixTest::fault()
+{
+    QFETCH(Fault, fault);
+    QFETCH(Outcome, outcome);
+    QFETCH(int, received);
+
+    const capture::SampleArray oldSamples = Ramp(3);
+    const capture::SampleArray faultySamples = Ramp(1);
+    testsupport::DeviceWindow bench(Fixed(oldSamples, 256 + 40), 3);
+    TForm1& form = bench.Form();
+    QVERIFY(bench.Acquire());
+    QVERIFY(form.Capture.Samples == oldSamples);
+
+    sim::DeviceOptions faulty = Fixed(faultySamples, 256 + 16);
+    faulty.Silent = fault.silent;
+    faulty.DelayMs = fault.delayMs;
+    faulty.StopAfter = fault.stopAfter;
+    faulty.ExtraBytes = fault.extraBytes;
+    faulty.VanishAfter = fault.vanishAfter;
+    bench.Device().SetOptions(faulty);
+
+    auto message = std::make_shared<QString>();
+    testsupport::OnNextModal([message](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            *message = box->text();
+            box->accept();
+        }
+    });
+
+    const double cpuBefore = ProcessCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QVERIFY(bench.StartAndAwaitRequest());
+    // The window answers while the run goes on.
+    form.ScrollBar1->setValue(123);
+    QCOMPARE(form.Capture.ViewStart, 123);
+    if (fault.silent) {
+        QTest::qWait(500);
+        QVERIFY(form.RunInProgress());
+        QTest::mouseClick(form.Startsampling, Qt::LeftButton); // abandon
+    }
+    QVERIFY(QTest::qWaitFor([&] { return !form.RunInProgress(); }, 30000));
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+    const double cpuUsed = ProcessCpuSeconds() - cpuBefore;
+    QVERIFY2(cpuUsed < 0.5 * wall.elapsed() / 1000.0 + 0.2,
+             qPrintable(QStringLiteral("cpu %1 s over %2 ms").arg(cpuUsed).arg(wall.elapsed())));
+
+    const capture::SampleArray& samples = form.Capture.Samples;
+    switch (outcome) {
+    case Outcome::Complete:
+        QVERIFY(samples == faultySamples);
+        QCOMPARE(form.Capture.TriggerPos, 16);
+        QVERIFY(message->isEmpty());
+        break;
+    case Outcome::Partial: {
+        const int missing = 2002 - received;
+        QVERIFY2(message->contains(QStringLiteral("%1 von 2002").arg(missing)), qPrintable(*message));
+        for (int i = 0; i < capture::SampleCount; ++i)
+            QCOMPARE(samples[static_cast<std::size_t>(i)],
+                     i + 2 < received ? faultySamples[static_cast<std::size_t>(i)] : std::uint8_t{255});
+        QCOMPARE(form.Capture.TriggerPos, received >= 2 ? 16 : 0x10 - 512); // H missing: L - 512
+        break;
+    }
+    case Outcome::OldKept:
+    case Outcome::Disconnect:
+        QVERIFY(samples == oldSamples);
+        QCOMPARE(form.Capture.TriggerPos, 40);
+        break;
+    }
+
+    if (outcome == Outcome::Disconnect) {
+        QCOMPARE(*message, QStringLiteral("Verbindung zum Gerät unterbrochen!"));
+        QVERIFY(!form.Startsampling->isEnabled());
+        QVERIFY(form.windowTitle().endsWith(QStringLiteral(" | disconnected")));
+        form.ScrollBar1->setValue(10);
+        QCOMPARE(form.Capture.ViewStart, 10);
+        return;
+    }
+
+    // The next normal run is right, whatever the last one left in the port.
+    const capture::SampleArray nextSamples = Ramp(5);
+    bench.Device().SetOptions(Fixed(nextSamples, 256 + 77));
+    QVERIFY(bench.Acquire());
+    QVERIFY(samples == nextSamples);
+    QCOMPARE(form.Capture.TriggerPos, 77);
+    QCOMPARE(form.Capture.ViewStart, 123);
+}
+
+QTEST_MAIN(FaultMatrixTest)
+#include "test_faultmatrix.moc"
