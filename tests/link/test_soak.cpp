@@ -1,0 +1,78 @@
+// A thousand acquisitions in a row, each tenth capture stored and loaded back: every capture
+// right, and memory flat.
+#include "capture/SamplingFile.h"
+#include "tests/support/DeviceWindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+capture::SampleArray CaptureNumber(int run)
+{
+    capture::SampleArray samples{};
+    for (int i = 0; i < capture::SampleCount; ++i)
+        samples[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * (run % 13 + 1) + run) & 0xFF);
+    return samples;
+}
+
+long ResidentKiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+} // namespace
+
+class SoakTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void thousandAcquisitions();
+};
+
+void SoakTest::thousandAcquisitions()
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    QTemporaryDir files;
+    testsupport::DeviceWindow bench;
+    TForm1& form = bench.Form();
+    long residentAfterWarmUp = 0;
+
+    for (int run = 0; run < 1000; ++run) {
+        sim::DeviceOptions options;
+        options.Samples = CaptureNumber(run);
+        options.TriggerWord = static_cast<std::uint16_t>(256 + run);
+        bench.Device().SetOptions(options);
+        QVERIFY2(bench.Acquire(), qPrintable(QString::number(run)));
+        QVERIFY2(form.Capture.Samples == CaptureNumber(run), qPrintable(QString::number(run)));
+        QCOMPARE(form.Capture.TriggerPos, run);
+
+        if (run % 10 == 0) {
+            const QString path = files.filePath(QStringLiteral("run%1.dat").arg(run));
+            const auto bytes = capture::EncodeSamplingFile(form.SampleRate->currentIndex(), form.Capture.TriggerPos,
+                                                           form.Capture.Samples);
+            QVERIFY(!capture::StoreFile(path, QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+            const capture::SamplingFileRead read = capture::ReadSamplingFile(path);
+            QVERIFY(!read.error);
+            QVERIFY(read.record.samples == CaptureNumber(run));
+            QCOMPARE(int(read.record.triggerPos), run);
+        }
+        if (run == 99)
+            residentAfterWarmUp = ResidentKiB();
+    }
+    QCOMPARE(bench.Device().AnswersSent(), 1000);
+    const long growth = ResidentKiB() - residentAfterWarmUp;
+    QVERIFY2(growth < 4096, qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(growth)));
+}
+
+QTEST_MAIN(SoakTest)
+#include "test_soak.moc"
