@@ -1,0 +1,463 @@
+// Storing and loading through the window's real file dialogs and error boxes.
+#include "capture/SamplingFile.h"
+#include "capture/VcdExport.h"
+#include "platform/MaskEdit.h"
+#include "platform/PaintBox.h"
+#include "tests/capture/DialogScript.h"
+#include "tests/capture/Unprivileged.h"
+#include "tests/support/PromptAnswer.h"
+#include "window/Unit1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using testsupport::BoxSeen;
+using testsupport::DialogScript;
+
+capture::SampleArray Pattern(int seed)
+{
+    capture::SampleArray samples{};
+    for (int i = 0; i < capture::SampleCount; ++i)
+        samples[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * seed) ^ (i >> 3));
+    return samples;
+}
+
+// The layout written out byte by byte, independent of the encoder.
+QByteArray Layout(std::uint8_t rate, std::uint8_t high, std::uint8_t low, const capture::SampleArray& samples)
+{
+    QByteArray bytes;
+    for (std::uint8_t byte : {rate, high, low})
+        bytes.append(static_cast<char>(byte));
+    bytes.append(reinterpret_cast<const char*>(samples.data()), capture::SampleCount);
+    return bytes;
+}
+
+bool WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+// Everything a load may change, and what it must leave alone.
+struct WindowState {
+    int rateIndex;
+    std::int32_t triggerPos;
+    capture::SampleArray samples;
+    QImage digital, analog;
+    std::int32_t viewStart, marker1X, marker2X;
+    bool zoom;
+    QString mask;
+
+    bool operator==(const WindowState&) const = default;
+};
+
+WindowState StateOf(TForm1& form)
+{
+    return {form.SampleRate->currentIndex(), form.Capture.TriggerPos, form.Capture.Samples,
+            form.PaintBox1->Picture(),       form.PaintBox2->Picture(),  form.Capture.ViewStart,
+            form.Capture.Marker1X,           form.Capture.Marker2X,      form.ZoomX4->isChecked(),
+            form.TriggerMask->displayText()};
+}
+
+std::unique_ptr<TForm1> OpenWindow()
+{
+    testsupport::AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        return nullptr;
+    return form;
+}
+
+// The child's side of the permission cases: what the window showed, line by line.
+int RunChild(const QStringList& arguments)
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    std::unique_ptr<TForm1> form = OpenWindow();
+    if (!form)
+        return 2;
+    const QString what = arguments.value(0);
+    const QString path = arguments.value(1);
+    BoxSeen confirm, error;
+    QByteArray report;
+    if (what == u"store") {
+        form->Capture.Samples = Pattern(3);
+        DialogScript script({testsupport::ChooseFile(path), testsupport::ReadBox(confirm, QMessageBox::Yes),
+                             testsupport::ReadBox(error)});
+        script.Run([&] { form->BtnStore->click(); });
+        report = "asked " + QByteArray::number(confirm.shown) + '\n';
+    } else if (what == u"load") {
+        DialogScript script({testsupport::ChooseFile(path), testsupport::ReadBox(error)});
+        script.Run([&] { form->BtnLoad->click(); });
+        report = QByteArray::number(form->SampleRate->currentIndex()) + ' '
+                 + QByteArray::number(form->Capture.TriggerPos) + ' '
+                 + QByteArray(reinterpret_cast<const char*>(form->Capture.Samples.data()), capture::SampleCount).toHex()
+                 + '\n';
+    } else {
+        return 2;
+    }
+    if (error.shown)
+        report += error.text.toUtf8() + '|' + QByteArray::number(error.icon) + '|' + error.title.toUtf8() + '\n';
+    std::fputs(report.constData(), stdout);
+    return 0;
+}
+
+} // namespace
+
+class SamplingDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void dialogsSetUp();
+    void storeThenLoad_data();
+    void storeThenLoad();
+    void handMadeFileLoads();
+    void rateAboveListLeavesNoSelection_data();
+    void rateAboveListLeavesNoSelection();
+    void failedLoadChangesNothing_data();
+    void failedLoadChangesNothing();
+    void cancelChangesNothing();
+    void typedNameGetsNoExtension_data();
+    void typedNameGetsNoExtension();
+    void vcdFilterExports();
+    void overwriteAsksFirst();
+    void storeIntoLockedFolderKeepsOldFile();
+    void writeProtectedFileLoads();
+
+private:
+    void Store(const QList<testsupport::DialogAnswer>& answers);
+    void Load(const QList<testsupport::DialogAnswer>& answers);
+    // Leaves the view, markers, zoom and mask away from their start values.
+    void MoveEverythingAside();
+
+    QTemporaryDir config_;
+    QTemporaryDir dir_;
+    std::unique_ptr<TForm1> form_;
+};
+
+void SamplingDialogsTest::initTestCase()
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+    QVERIFY(dir_.isValid());
+    testsupport::MakeReachable(dir_.path());
+}
+
+void SamplingDialogsTest::init()
+{
+    form_ = OpenWindow();
+    QVERIFY(form_);
+}
+
+void SamplingDialogsTest::cleanup()
+{
+    form_.reset();
+}
+
+void SamplingDialogsTest::Store(const QList<testsupport::DialogAnswer>& answers)
+{
+    DialogScript script(answers);
+    script.Run([this] { form_->BtnStore->click(); });
+    QCOMPARE(script.Unanswered(), 0);
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void SamplingDialogsTest::Load(const QList<testsupport::DialogAnswer>& answers)
+{
+    DialogScript script(answers);
+    script.Run([this] { form_->BtnLoad->click(); });
+    QCOMPARE(script.Unanswered(), 0);
+    QCOMPARE(script.Unexpected(), 0);
+}
+
+void SamplingDialogsTest::MoveEverythingAside()
+{
+    form_->ZoomX4->click();
+    form_->ScrollBar1->setValue(700);
+    form_->Capture.Marker1X = 120;
+    form_->Capture.Marker2X = 900;
+    form_->TriggerMask->setText(QStringLiteral("10101010"));
+    form_->DrawCapture(form_->Capture.ViewStart, form_->Capture.ViewEnd);
+}
+
+void SamplingDialogsTest::dialogsSetUp()
+{
+    QFileDialog* save = form_->SaveDialog1;
+    QCOMPARE(save->windowTitle(), QStringLiteral("Sampling speichern"));
+    QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(save->nameFilters(),
+             (QStringList{QStringLiteral("Sampling File (*.dat)"), QStringLiteral("Value Change Dump (*.vcd)")}));
+    QVERIFY(!save->testOption(QFileDialog::DontConfirmOverwrite));
+    QCOMPARE(save->defaultSuffix(), QString());
+
+    QFileDialog* open = form_->OpenDialog1;
+    QCOMPARE(open->windowTitle(), QStringLiteral("Sampling laden"));
+    QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
+    QCOMPARE(open->fileMode(), QFileDialog::AnyFile);
+    QCOMPARE(open->nameFilters(), QStringList{QStringLiteral("Sampling File (*.dat)")});
+    QCOMPARE(open->defaultSuffix(), QString());
+    for (QFileDialog* dialog : {save, open})
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+}
+
+void SamplingDialogsTest::storeThenLoad_data()
+{
+    QTest::addColumn<int>("rateIndex");
+    QTest::addColumn<int>("triggerPos");
+    QTest::addColumn<int>("loadedTriggerPos");
+    QTest::newRow("1 µs, trigger 0") << 0 << 0 << 0;
+    QTest::newRow("200 µs, trigger 1999") << 7 << 1999 << 1999;
+    QTest::newRow("Test, high trigger") << 14 << 65535 << 65535;
+    QTest::newRow("no selection") << -1 << 300 << 300;
+    QTest::newRow("negative trigger") << 3 << -256 << 65280;
+    QTest::newRow("trigger above 16 bits") << 13 << 70000 << 70000 - 65536;
+}
+
+void SamplingDialogsTest::storeThenLoad()
+{
+    QFETCH(int, rateIndex);
+    QFETCH(int, triggerPos);
+    QFETCH(int, loadedTriggerPos);
+    const capture::SampleArray samples = Pattern(5);
+    form_->SampleRate->setCurrentIndex(rateIndex);
+    form_->Capture.TriggerPos = triggerPos;
+    form_->Capture.Samples = samples;
+    const QString path = dir_.filePath(QStringLiteral("round%1.dat").arg(QTest::currentDataTag()).remove(u' '));
+    Store({testsupport::ChooseFile(path)});
+    QCOMPARE(ReadFile(path), Layout(static_cast<std::uint8_t>(rateIndex & 0xFF),
+                                    static_cast<std::uint8_t>(triggerPos >> 8), static_cast<std::uint8_t>(triggerPos),
+                                    samples));
+
+    form_->SampleRate->setCurrentIndex(5);
+    form_->Capture.TriggerPos = 12;
+    form_->Capture.Samples.fill(0);
+    MoveEverythingAside();
+    const WindowState before = StateOf(*form_);
+
+    Load({testsupport::ChooseFile(path)});
+    const WindowState after = StateOf(*form_);
+    QCOMPARE(after.rateIndex, rateIndex);
+    QCOMPARE(after.triggerPos, loadedTriggerPos);
+    QVERIFY(after.samples == samples);
+    QCOMPARE(after.viewStart, before.viewStart);
+    QCOMPARE(after.marker1X, before.marker1X);
+    QCOMPARE(after.marker2X, before.marker2X);
+    QCOMPARE(after.zoom, before.zoom);
+    QCOMPARE(after.mask, before.mask);
+    // Redrawn: the pictures changed and are what drawing the loaded capture gives.
+    QVERIFY(after.digital != before.digital);
+    form_->DrawCapture(form_->Capture.ViewStart, form_->Capture.ViewEnd);
+    QCOMPARE(after.digital, form_->PaintBox1->Picture());
+    QCOMPARE(after.analog, form_->PaintBox2->Picture());
+}
+
+void SamplingDialogsTest::handMadeFileLoads()
+{
+    const QString path = dir_.filePath(QStringLiteral("handmade.dat"));
+    const capture::SampleArray samples = Pattern(11);
+    QVERIFY(WriteFile(path, Layout(5, 0x01, 0x2C, samples)));
+    Load({testsupport::ChooseFile(path)});
+    QCOMPARE(form_->SampleRate->currentIndex(), 5);
+    QCOMPARE(form_->Capture.TriggerPos, 300);
+    QVERIFY(form_->Capture.Samples == samples);
+    QCOMPARE(form_->TPos->text(), QStringLiteral("Trigger 300"));
+    QCOMPARE(form_->C1Time->text(), QStringLiteral("250 µs")); // column 15 at 3 pixels per 50 µs sample
+}
+
+void SamplingDialogsTest::rateAboveListLeavesNoSelection_data()
+{
+    QTest::addColumn<int>("rateByte");
+    QTest::newRow("15") << 15;
+    QTest::newRow("128") << 128;
+    QTest::newRow("255") << 255;
+}
+
+void SamplingDialogsTest::rateAboveListLeavesNoSelection()
+{
+    QFETCH(int, rateByte);
+    form_->SampleRate->setCurrentIndex(13); // 16 ms: marker 1 reads 80000 µs
+    form_->DrawCapture(form_->Capture.ViewStart, form_->Capture.ViewEnd);
+    QCOMPARE(form_->C1Time->text(), QStringLiteral("80000 µs"));
+
+    const QString path = dir_.filePath(QStringLiteral("rate%1.dat").arg(rateByte));
+    QVERIFY(WriteFile(path, Layout(static_cast<std::uint8_t>(rateByte), 0, 7, Pattern(2))));
+    Load({testsupport::ChooseFile(path)});
+    QCOMPARE(form_->SampleRate->currentIndex(), -1);
+    QCOMPARE(form_->C1Time->text(), QStringLiteral("5 µs"));
+    QCOMPARE(form_->C2Time->text(), QStringLiteral("10 µs"));
+}
+
+void SamplingDialogsTest::failedLoadChangesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("length"); // -1: no file at all
+    QTest::addColumn<QString>("message");
+    const QString eof = QStringLiteral("Lesen nach Dateiende (EOF)");
+    QTest::newRow("empty") << "empty.dat" << 0 << eof;
+    QTest::newRow("3 bytes") << "three.dat" << 3 << eof;
+    QTest::newRow("one sample short") << "short.dat" << 2002 << eof;
+    QTest::newRow("missing") << "missing.dat" << -1 << QStringLiteral("Datei nicht gefunden.");
+}
+
+void SamplingDialogsTest::failedLoadChangesNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(int, length);
+    QFETCH(QString, message);
+    const QString path = dir_.filePath(name);
+    if (length >= 0)
+        QVERIFY(WriteFile(path, Layout(9, 0x10, 0x20, Pattern(13)).left(length)));
+    form_->SampleRate->setCurrentIndex(2);
+    form_->Capture.TriggerPos = 77;
+    form_->Capture.Samples = Pattern(3);
+    MoveEverythingAside();
+    const WindowState before = StateOf(*form_);
+
+    BoxSeen box;
+    Load({testsupport::ChooseFile(path), testsupport::ReadBox(box)});
+    QVERIFY(box.shown);
+    QCOMPARE(box.text, message);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.title, QStringLiteral("Quelvarin"));
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(StateOf(*form_) == before);
+}
+
+void SamplingDialogsTest::cancelChangesNothing()
+{
+    const QString folder = dir_.filePath(QStringLiteral("cancel"));
+    QVERIFY(QDir().mkpath(folder));
+    form_->SaveDialog1->setDirectory(folder);
+    form_->SaveDialog1->selectFile(folder + QStringLiteral("/capture.dat"));
+    form_->Capture.Samples = Pattern(7);
+    const WindowState before = StateOf(*form_);
+    Store({testsupport::Cancel()});
+    QCOMPARE(Entries(folder), QStringList());
+
+    QVERIFY(WriteFile(folder + QStringLiteral("/capture.dat"), Layout(1, 2, 3, Pattern(9))));
+    form_->OpenDialog1->selectFile(folder + QStringLiteral("/capture.dat"));
+    Load({testsupport::Cancel()});
+    QVERIFY(StateOf(*form_) == before);
+}
+
+void SamplingDialogsTest::typedNameGetsNoExtension_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("sampling file") << QStringLiteral("Sampling File (*.dat)") << QByteArray("\x03\x00\x2a", 3);
+    QTest::newRow("value change dump") << QStringLiteral("Value Change Dump (*.vcd)") << QByteArray("$date\n");
+}
+
+void SamplingDialogsTest::typedNameGetsNoExtension()
+{
+    QFETCH(QString, filter);
+    QFETCH(QByteArray, start);
+    const QString folder = dir_.filePath(QStringLiteral("typed-%1").arg(QTest::currentDataTag()).replace(u' ', u'-'));
+    QVERIFY(QDir().mkpath(folder));
+    form_->SampleRate->setCurrentIndex(3);
+    form_->Capture.TriggerPos = 42;
+    Store({testsupport::TypeFileName(folder + QStringLiteral("/capture"), filter)});
+    QCOMPARE(Entries(folder), QStringList{QStringLiteral("capture")});
+    QVERIFY(ReadFile(folder + QStringLiteral("/capture")).startsWith(start));
+}
+
+void SamplingDialogsTest::vcdFilterExports()
+{
+    const capture::SampleArray samples = Pattern(17);
+    form_->SampleRate->setCurrentIndex(4);
+    form_->Capture.TriggerPos = 123;
+    form_->Capture.Samples = samples;
+    const QString path = dir_.filePath(QStringLiteral("export.vcd"));
+    Store({testsupport::ChooseFile(path, QStringLiteral("Value Change Dump (*.vcd)"))});
+
+    // The same text as the writer gives, apart from the date.
+    const QByteArray written = ReadFile(path);
+    const QByteArray expected = capture::WriteVcd(samples, 123, 4, QDateTime::currentDateTime());
+    const auto afterDate = [](const QByteArray& text) { return text.mid(text.indexOf("$version")); };
+    QVERIFY(written.startsWith("$date\n"));
+    QCOMPARE(afterDate(written), afterDate(expected));
+}
+
+void SamplingDialogsTest::overwriteAsksFirst()
+{
+    const QString path = dir_.filePath(QStringLiteral("existing.dat"));
+    QVERIFY(WriteFile(path, QByteArray(4000, 'o')));
+    form_->Capture.Samples = Pattern(19);
+    BoxSeen asked;
+    Store({testsupport::ChooseFile(path), testsupport::ReadBox(asked, QMessageBox::Yes)});
+    QVERIFY(asked.shown);
+    QCOMPARE(ReadFile(path), Layout(0, 0, 0, Pattern(19)));
+}
+
+void SamplingDialogsTest::storeIntoLockedFolderKeepsOldFile()
+{
+    const QString folder = dir_.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/old.dat");
+    const QByteArray old = Layout(8, 1, 2, Pattern(23));
+    QVERIFY(WriteFile(path, old));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+
+    const testsupport::ChildRun child = testsupport::RunSelfAsChild({QStringLiteral("store"), path});
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(child.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(child.output),
+             QStringLiteral("asked 1\nDateizugriff verweigert.|%1|Quelvarin\n").arg(int(QMessageBox::Critical)));
+    QCOMPARE(ReadFile(path), old);
+    QCOMPARE(Entries(folder), QStringList{QStringLiteral("old.dat")});
+}
+
+void SamplingDialogsTest::writeProtectedFileLoads()
+{
+    const QString path = dir_.filePath(QStringLiteral("protected.dat"));
+    const capture::SampleArray samples = Pattern(29);
+    QVERIFY(WriteFile(path, Layout(6, 0x03, 0xE8, samples)));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    const testsupport::ChildRun child = testsupport::RunSelfAsChild({QStringLiteral("load"), path});
+    QCOMPARE(child.exitCode, 0);
+    const QByteArray hex = QByteArray(reinterpret_cast<const char*>(samples.data()), capture::SampleCount).toHex();
+    QCOMPARE(child.output, "6 1000 " + hex + '\n'); // no error line
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (argc >= 2 && qstrcmp(argv[1], testsupport::ChildFlag) == 0)
+        return RunChild(QCoreApplication::arguments().mid(2));
+    SamplingDialogsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_samplingdialogs.moc"
