@@ -1,0 +1,64 @@
+#include "tests/window/MaskFieldWindow.h"
+
+#include "platform/MaskEdit.h"
+#include "tests/support/PromptAnswer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+namespace testwindow {
+
+MaskFieldWindow::MaskFieldWindow(const QString& portText)
+{
+    testsupport::AcceptPrompt(portText);
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    form_->activateWindow();
+    entered_ = std::make_unique<QSignalSpy>(form_->TriggerMask, &platform::MaskEdit::Entered);
+    exited_ = std::make_unique<QSignalSpy>(form_->TriggerMask, &platform::MaskEdit::Exited);
+
+    connect(&poll_, &QTimer::timeout, this, [this] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        boxes_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            ok->click();
+        else
+            box->reject();
+    });
+    poll_.start(5);
+}
+
+MaskFieldWindow::~MaskFieldWindow()
+{
+    poll_.stop();
+    entered_.reset();
+    exited_.reset();
+}
+
+void MaskFieldWindow::EnterField(int position)
+{
+    QTest::mouseClick(form_->TriggerMask, Qt::LeftButton, {}, QPoint(4, form_->TriggerMask->height() / 2));
+    QVERIFY(form_->TriggerMask->hasFocus());
+    form_->TriggerMask->setCursorPosition(position);
+}
+
+void MaskFieldWindow::LeaveField()
+{
+    QTest::mouseClick(form_->SRStart, Qt::LeftButton);
+}
+
+void MaskFieldWindow::Type(const QString& keys)
+{
+    QTest::keyClicks(form_->TriggerMask, keys);
+}
+
+void MaskFieldWindow::Key(Qt::Key key)
+{
+    QTest::keyClick(form_->TriggerMask, key);
+}
+
+} // namespace testwindow
