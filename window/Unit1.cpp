@@ -56,6 +56,9 @@ QLabel* BoldLabel(QWidget* parent, const char* name, const QString& text, QRect 
 QLineEdit* ReadoutField(QWidget* parent, const char* name, int left, int top, int width)
 {
     auto* edit = Place(new QLineEdit(parent), name, left, top, width, 21);
+    // The group's style sheet stops its font and colour from passing on by themselves.
+    edit->setFont(parent->font());
+    SetTextColour(edit, parent->palette().color(QPalette::WindowText));
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::ClickFocus);
     QPalette palette = edit->palette();
