@@ -35,16 +35,16 @@ void PrintRequest(const sim::RequestSeen& seen)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("quelvarin-device"));
-    const sim::DeviceCommand command = sim::ParseDeviceCommand(QCoreApplication::arguments());
-
-    // Blocked before the device's thread starts, so only sigtimedwait below sees them.
+    // Blocked before any thread starts, so only sigtimedwait below sees them.
     sigset_t endSignals;
     sigemptyset(&endSignals);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaddset(&endSignals, signal);
     pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quelvarin-device"));
+    const sim::DeviceCommand command = sim::ParseDeviceCommand(QCoreApplication::arguments());
 
     sim::Device device(command.Options);
     if (!device.IsOpen()) {
