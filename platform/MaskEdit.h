@@ -12,9 +12,6 @@ class MaskEdit : public QLineEdit {
 public:
     explicit MaskEdit(QWidget* parent);
 
-    // Position of the first empty place, or -1 when all eight are filled.
-    int FirstGap() const;
-
 signals:
     // Focus gained or lost by moving within the window; not emitted when the window itself is
     // switched, nor when the field takes the focus back after its own check failed.
@@ -28,6 +25,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Position of the first empty place, or -1 when all eight are filled.
+    int FirstGap() const;
     // The field's own check: an edited text must have every place filled.
     bool PassesOwnCheck() const;
     void ReportInvalidInput();
