@@ -5,6 +5,7 @@
 #include "platform/PaintBox.h"
 #include "platform/Shape.h"
 #include "tests/support/DeviceWindow.h"
+#include "tests/support/TestCaptures.h"
 #include "tests/support/PromptAnswer.h"
 
 #include <QApplication>
@@ -15,49 +16,16 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <ctime>
-
 namespace {
+
+using testsupport::CaptureNextMessage;
+using testsupport::Fixed;
+using testsupport::ProcessCpuSeconds;
+using testsupport::Ramp;
 
 const QColor Olive{0x80, 0x80, 0x00};
 const QColor Lime{0x00, 0xFF, 0x00};
 const QColor Red{0xFF, 0x00, 0x00};
-
-capture::SampleArray Ramp(int step)
-{
-    capture::SampleArray samples{};
-    for (int i = 0; i < capture::SampleCount; ++i)
-        samples[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * step) & 0xFF);
-    return samples;
-}
-
-sim::DeviceOptions Fixed(const capture::SampleArray& samples, std::uint16_t triggerWord)
-{
-    sim::DeviceOptions options;
-    options.Samples = samples;
-    options.TriggerWord = triggerWord;
-    return options;
-}
-
-double ProcessCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
-}
-
-// The text of the next message box, which is then closed.
-std::shared_ptr<QString> CaptureNextMessage()
-{
-    auto text = std::make_shared<QString>();
-    testsupport::OnNextModal([text](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            *text = box->text();
-            box->accept();
-        }
-    });
-    return text;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // working, nothing spins, the capture is the old one or the partial one with the user told, and
 // the next normal run is right.
 #include "tests/support/DeviceWindow.h"
+#include "tests/support/TestCaptures.h"
 #include "tests/support/PromptAnswer.h"
 
 #include <QApplication>
@@ -10,33 +11,14 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <ctime>
 #include <optional>
 
 namespace {
 
-capture::SampleArray Ramp(int step)
-{
-    capture::SampleArray samples{};
-    for (int i = 0; i < capture::SampleCount; ++i)
-        samples[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * step) & 0xFF);
-    return samples;
-}
-
-sim::DeviceOptions Fixed(const capture::SampleArray& samples, std::uint16_t triggerWord)
-{
-    sim::DeviceOptions options;
-    options.Samples = samples;
-    options.TriggerWord = triggerWord;
-    return options;
-}
-
-double ProcessCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
-}
+using testsupport::CaptureNextMessage;
+using testsupport::Fixed;
+using testsupport::ProcessCpuSeconds;
+using testsupport::Ramp;
 
 enum class Outcome {
     Complete,   // the new capture, whole
@@ -114,13 +96,7 @@ void FaultMatrixTest::fault()
     faulty.VanishAfter = fault.vanishAfter;
     bench.Device().SetOptions(faulty);
 
-    auto message = std::make_shared<QString>();
-    testsupport::OnNextModal([message](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            *message = box->text();
-            box->accept();
-        }
-    });
+    const auto message = CaptureNextMessage();
 
     const double cpuBefore = ProcessCpuSeconds();
     QElapsedTimer wall;

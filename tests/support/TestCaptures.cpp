@@ -1,0 +1,46 @@
+#include "tests/support/TestCaptures.h"
+
+#include "tests/support/PromptAnswer.h"
+
+#include <QMessageBox>
+
+#include <ctime>
+
+namespace testsupport {
+
+capture::SampleArray Ramp(int step)
+{
+    capture::SampleArray samples{};
+    for (int i = 0; i < capture::SampleCount; ++i)
+        samples[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * step) & 0xFF);
+    return samples;
+}
+
+sim::DeviceOptions Fixed(const capture::SampleArray& samples, std::uint16_t triggerWord)
+{
+    sim::DeviceOptions options;
+    options.Samples = samples;
+    options.TriggerWord = triggerWord;
+    return options;
+}
+
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+std::shared_ptr<QString> CaptureNextMessage()
+{
+    auto text = std::make_shared<QString>();
+    OnNextModal([text](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            *text = box->text();
+            box->accept();
+        }
+    });
+    return text;
+}
+
+} // namespace testsupport
