@@ -52,9 +52,8 @@ QByteArray WriteVcd(const SampleArray& samples, std::int32_t triggerPos, int rat
     out.reserve(64 * 1024);
     out += "$date\n\t" + date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8() + "\n$end\n";
     out += "$version\n\tQuelvarin V1.19\n$end\n";
-    out += "$comment\n\t"
-           + QStringLiteral("Trigger %1, Abtastrate %2").arg(triggerPos).arg(RateText(rateIndex)).toUtf8()
-           + "\n$end\n";
+    out += "$comment\n\t" +
+           QStringLiteral("Trigger %1, Abtastrate %2").arg(triggerPos).arg(RateText(rateIndex)).toUtf8() + "\n$end\n";
     out += "$timescale " + scale.text.toUtf8() + " $end\n";
     out += "$scope module Quelvarin $end\n";
     for (int channel = 0; channel < Channels; ++channel)

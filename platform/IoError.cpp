@@ -30,8 +30,7 @@ QString WithFullStop(const QString& text)
 
 QString IoErrorMessage(const IoError& error)
 {
-    const QString text =
-        error.hostNumber ? QStringLiteral("I/O-Fehler %1").arg(error.code) : IoErrorText(error.code);
+    const QString text = error.hostNumber ? QStringLiteral("I/O-Fehler %1").arg(error.code) : IoErrorText(error.code);
     return WithFullStop(text);
 }
 
@@ -39,28 +38,22 @@ IoError IoErrorFromErrno(int hostErrno)
 {
     switch (hostErrno) {
     case ENOENT:
-    case ENOTDIR:
-        return {IoFileNotFound};
+    case ENOTDIR: return {IoFileNotFound};
     case ENAMETOOLONG:
     case EINVAL:
     case EISDIR:
     case ELOOP:
-    case EILSEQ:
-        return {IoInvalidFileName};
+    case EILSEQ: return {IoInvalidFileName};
     case EMFILE:
-    case ENFILE:
-        return {IoTooManyOpenFiles};
+    case ENFILE: return {IoTooManyOpenFiles};
     case EACCES:
     case EPERM:
     case EROFS:
-    case ETXTBSY:
-        return {IoAccessDenied};
+    case ETXTBSY: return {IoAccessDenied};
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-        return {IoDiskFull};
-    default:
-        return {hostErrno, true};
+    case EFBIG: return {IoDiskFull};
+    default: return {hostErrno, true};
     }
 }
 

@@ -78,9 +78,9 @@ struct WindowState {
 
 WindowState StateOf(TForm1& form)
 {
-    return {form.SampleRate->currentIndex(), form.Capture.TriggerPos, form.Capture.Samples,
-            form.PaintBox1->Picture(),       form.PaintBox2->Picture(),  form.Capture.ViewStart,
-            form.Capture.Marker1X,           form.Capture.Marker2X,      form.ZoomX4->isChecked(),
+    return {form.SampleRate->currentIndex(), form.Capture.TriggerPos,   form.Capture.Samples,
+            form.PaintBox1->Picture(),       form.PaintBox2->Picture(), form.Capture.ViewStart,
+            form.Capture.Marker1X,           form.Capture.Marker2X,     form.ZoomX4->isChecked(),
             form.TriggerMask->displayText()};
 }
 
@@ -116,10 +116,10 @@ int RunChild(const QStringList& arguments)
     } else if (what == u"load") {
         DialogScript script({testsupport::ChooseFile(path), testsupport::ReadBox(error)});
         script.Run([&] { form->BtnLoad->click(); });
-        report = QByteArray::number(form->SampleRate->currentIndex()) + ' '
-                 + QByteArray::number(form->Capture.TriggerPos) + ' '
-                 + QByteArray(reinterpret_cast<const char*>(form->Capture.Samples.data()), capture::SampleCount).toHex()
-                 + '\n';
+        report = QByteArray::number(form->SampleRate->currentIndex()) + ' ' +
+                 QByteArray::number(form->Capture.TriggerPos) + ' ' +
+                 QByteArray(reinterpret_cast<const char*>(form->Capture.Samples.data()), capture::SampleCount).toHex() +
+                 '\n';
     } else {
         return 2;
     }
@@ -255,9 +255,9 @@ void SamplingDialogsTest::storeThenLoad()
     form_->Capture.Samples = samples;
     const QString path = dir_.filePath(QStringLiteral("round%1.dat").arg(QTest::currentDataTag()).remove(u' '));
     Store({testsupport::ChooseFile(path)});
-    QCOMPARE(ReadFile(path), Layout(static_cast<std::uint8_t>(rateIndex & 0xFF),
-                                    static_cast<std::uint8_t>(triggerPos >> 8), static_cast<std::uint8_t>(triggerPos),
-                                    samples));
+    QCOMPARE(ReadFile(path),
+             Layout(static_cast<std::uint8_t>(rateIndex & 0xFF), static_cast<std::uint8_t>(triggerPos >> 8),
+                    static_cast<std::uint8_t>(triggerPos), samples));
 
     form_->SampleRate->setCurrentIndex(5);
     form_->Capture.TriggerPos = 12;

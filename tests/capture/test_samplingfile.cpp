@@ -135,8 +135,8 @@ QString SamplingFileTest::OpenFolder(const QString& name)
 {
     const QString path = dir_.filePath(name);
     QDir().mkpath(path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                    | QFile::WriteOther | QFile::ExeOther);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                    QFile::WriteOther | QFile::ExeOther);
     return path;
 }
 

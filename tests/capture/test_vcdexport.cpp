@@ -9,21 +9,22 @@ const QDateTime Date(QDate(2024, 3, 1), QTime(12, 34, 56));
 
 QByteArray Header(const QByteArray& comment, const QByteArray& timescale)
 {
-    return "$date\n\t2024-03-01 12:34:56\n$end\n"
-           "$version\n\tQuelvarin V1.19\n$end\n"
-           "$comment\n\t" + comment + "\n$end\n"
-           "$timescale " + timescale + " $end\n"
-           "$scope module Quelvarin $end\n"
-           "$var wire 1 ! CH0 $end\n"
-           "$var wire 1 \" CH1 $end\n"
-           "$var wire 1 # CH2 $end\n"
-           "$var wire 1 $ CH3 $end\n"
-           "$var wire 1 % CH4 $end\n"
-           "$var wire 1 & CH5 $end\n"
-           "$var wire 1 ' CH6 $end\n"
-           "$var wire 1 ( CH7 $end\n"
-           "$upscope $end\n"
-           "$enddefinitions $end\n";
+    QByteArray header = "$date\n\t2024-03-01 12:34:56\n$end\n"
+                        "$version\n\tQuelvarin V1.19\n$end\n";
+    header += "$comment\n\t" + comment + "\n$end\n";
+    header += "$timescale " + timescale + " $end\n";
+    header += "$scope module Quelvarin $end\n"
+              "$var wire 1 ! CH0 $end\n"
+              "$var wire 1 \" CH1 $end\n"
+              "$var wire 1 # CH2 $end\n"
+              "$var wire 1 $ CH3 $end\n"
+              "$var wire 1 % CH4 $end\n"
+              "$var wire 1 & CH5 $end\n"
+              "$var wire 1 ' CH6 $end\n"
+              "$var wire 1 ( CH7 $end\n"
+              "$upscope $end\n"
+              "$enddefinitions $end\n";
+    return header;
 }
 
 } // namespace
@@ -51,13 +52,13 @@ void VcdExportTest::smallCapture()
     samples[4] = 0x82;
     samples[1999] = 0x7D; // every wire changes at the last sample
 
-    const QByteArray expected = Header("Trigger 1999, Abtastrate 1 \xC2\xB5s", "1 us")
-                                + "#0\n$dumpvars\n1!\n0\"\n0#\n0$\n0%\n0&\n0'\n1(\n$end\n"
-                                  "#2\n1\"\n"
-                                  "#3\n0!\n0(\n"
-                                  "#4\n1(\n"
-                                  "#1999\n1!\n0\"\n1#\n1$\n1%\n1&\n1'\n0(\n"
-                                  "#2000\n";
+    const QByteArray expected = Header("Trigger 1999, Abtastrate 1 \xC2\xB5s", "1 us") +
+                                "#0\n$dumpvars\n1!\n0\"\n0#\n0$\n0%\n0&\n0'\n1(\n$end\n"
+                                "#2\n1\"\n"
+                                "#3\n0!\n0(\n"
+                                "#4\n1(\n"
+                                "#1999\n1!\n0\"\n1#\n1$\n1%\n1&\n1'\n0(\n"
+                                "#2000\n";
     QCOMPARE(capture::WriteVcd(samples, 1999, 0, Date), expected);
 }
 
@@ -67,8 +68,8 @@ void VcdExportTest::timescale_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("stepsPerSample");
     const int steps[] = {1, 2, 5, 1, 2, 5, 1, 2, 5, 1, 2, 4, 8, 16, 1};
-    const char* const scales[] = {"1 us",   "1 us",   "1 us", "10 us", "10 us", "10 us", "100 us", "100 us",
-                                  "100 us", "1 ms",   "1 ms", "1 ms",  "1 ms",  "1 ms",  "1 us"};
+    const char* const scales[] = {"1 us",   "1 us", "1 us", "10 us", "10 us", "10 us", "100 us", "100 us",
+                                  "100 us", "1 ms", "1 ms", "1 ms",  "1 ms",  "1 ms",  "1 us"};
     for (int index = 0; index < 15; ++index)
         QTest::addRow("rate %d", index) << index << QString::fromLatin1(scales[index]) << steps[index];
     QTest::newRow("no selection") << -1 << QStringLiteral("1 us") << 1;

@@ -20,8 +20,7 @@ std::optional<QByteArray> Run(const QString& program, const QStringList& argumen
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         qWarning().noquote() << program << arguments.join(u' ') << "failed:" << process.readAllStandardError();
         return std::nullopt;
     }
@@ -92,9 +91,8 @@ void VcdReadBackTest::samplesComeBack()
     QFETCH(int, downsample);
     const capture::SampleArray samples = EdgesOnEveryChannel();
     for (int channel = 0; channel < 8; ++channel) {
-        const auto edges = std::adjacent_find(samples.begin(), samples.end(), [channel](auto a, auto b) {
-            return ((a ^ b) >> channel) & 1;
-        });
+        const auto edges = std::adjacent_find(samples.begin(), samples.end(),
+                                              [channel](auto a, auto b) { return ((a ^ b) >> channel) & 1; });
         QVERIFY2(edges != samples.end(), "the fixture has an edge on every channel");
     }
 
