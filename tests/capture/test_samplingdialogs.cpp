@@ -5,6 +5,7 @@
 #include "platform/PaintBox.h"
 #include "tests/capture/DialogScript.h"
 #include "tests/capture/Unprivileged.h"
+#include "tests/support/DeviceWindow.h"
 #include "tests/support/PromptAnswer.h"
 #include "window/Unit1.h"
 
@@ -145,6 +146,7 @@ private slots:
     void handMadeFileLoads();
     void rateAboveListLeavesNoSelection_data();
     void rateAboveListLeavesNoSelection();
+    void rateAboveListIsRequestedAs255();
     void failedLoadChangesNothing_data();
     void failedLoadChangesNothing();
     void cancelChangesNothing();
@@ -316,6 +318,18 @@ void SamplingDialogsTest::rateAboveListLeavesNoSelection()
     QCOMPARE(form_->SampleRate->currentIndex(), -1);
     QCOMPARE(form_->C1Time->text(), QStringLiteral("5 µs"));
     QCOMPARE(form_->C2Time->text(), QStringLiteral("10 µs"));
+}
+
+void SamplingDialogsTest::rateAboveListIsRequestedAs255()
+{
+    const QString path = dir_.filePath(QStringLiteral("rate99.dat"));
+    QVERIFY(WriteFile(path, Layout(99, 0, 0, Pattern(2))));
+    testsupport::DeviceWindow bench;
+    DialogScript script({testsupport::ChooseFile(path)});
+    script.Run([&] { bench.Form().BtnLoad->click(); });
+    QCOMPARE(bench.Form().SampleRate->currentIndex(), -1);
+    QVERIFY(bench.Acquire());
+    QCOMPARE(bench.Device().Received(), QByteArray("\xFF\x00", 2));
 }
 
 void SamplingDialogsTest::failedLoadChangesNothing_data()
