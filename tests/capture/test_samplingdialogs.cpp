@@ -3,10 +3,9 @@
 #include "capture/VcdExport.h"
 #include "platform/MaskEdit.h"
 #include "platform/PaintBox.h"
+#include "tests/capture/CaptureFiles.h"
 #include "tests/capture/DialogScript.h"
-#include "tests/capture/Unprivileged.h"
 #include "tests/support/DeviceWindow.h"
-#include "tests/support/PromptAnswer.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -21,48 +20,17 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
 
 using testsupport::BoxSeen;
 using testsupport::DialogScript;
-
-capture::SampleArray Pattern(int seed)
-{
-    capture::SampleArray samples{};
-    for (int i = 0; i < capture::SampleCount; ++i)
-        samples[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * seed) ^ (i >> 3));
-    return samples;
-}
-
-// The layout written out byte by byte, independent of the encoder.
-QByteArray Layout(std::uint8_t rate, std::uint8_t high, std::uint8_t low, const capture::SampleArray& samples)
-{
-    QByteArray bytes;
-    for (std::uint8_t byte : {rate, high, low})
-        bytes.append(static_cast<char>(byte));
-    bytes.append(reinterpret_cast<const char*>(samples.data()), capture::SampleCount);
-    return bytes;
-}
-
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-}
+using testsupport::Entries;
+using testsupport::Layout;
+using testsupport::Pattern;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // Everything a load may change, and what it must leave alone.
 struct WindowState {
@@ -83,51 +51,6 @@ WindowState StateOf(TForm1& form)
             form.PaintBox1->Picture(),       form.PaintBox2->Picture(), form.Capture.ViewStart,
             form.Capture.Marker1X,           form.Capture.Marker2X,     form.ZoomX4->isChecked(),
             form.TriggerMask->displayText()};
-}
-
-std::unique_ptr<TForm1> OpenWindow()
-{
-    testsupport::AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
-    auto form = std::make_unique<TForm1>();
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()))
-        return nullptr;
-    return form;
-}
-
-// The child's side of the permission cases: what the window showed, line by line.
-int RunChild(const QStringList& arguments)
-{
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
-    std::unique_ptr<TForm1> form = OpenWindow();
-    if (!form)
-        return 2;
-    const QString what = arguments.value(0);
-    const QString path = arguments.value(1);
-    BoxSeen confirm, error;
-    QByteArray report;
-    if (what == u"store") {
-        form->Capture.Samples = Pattern(3);
-        DialogScript script({testsupport::ChooseFile(path), testsupport::ReadBox(confirm, QMessageBox::Yes),
-                             testsupport::ReadBox(error)});
-        script.Run([&] { form->BtnStore->click(); });
-        report = "asked " + QByteArray::number(confirm.shown) + '\n';
-    } else if (what == u"load") {
-        DialogScript script({testsupport::ChooseFile(path), testsupport::ReadBox(error)});
-        script.Run([&] { form->BtnLoad->click(); });
-        report = QByteArray::number(form->SampleRate->currentIndex()) + ' ' +
-                 QByteArray::number(form->Capture.TriggerPos) + ' ' +
-                 QByteArray(reinterpret_cast<const char*>(form->Capture.Samples.data()), capture::SampleCount).toHex() +
-                 '\n';
-    } else {
-        return 2;
-    }
-    if (error.shown)
-        report += error.text.toUtf8() + '|' + QByteArray::number(error.icon) + '|' + error.title.toUtf8() + '\n';
-    std::fputs(report.constData(), stdout);
-    return 0;
 }
 
 } // namespace
@@ -154,8 +77,6 @@ private slots:
     void typedNameGetsNoExtension();
     void vcdFilterExports();
     void overwriteAsksFirst();
-    void storeIntoLockedFolderKeepsOldFile();
-    void writeProtectedFileLoads();
 
 private:
     void Store(const QList<testsupport::DialogAnswer>& answers);
@@ -173,12 +94,11 @@ void SamplingDialogsTest::initTestCase()
     QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     QVERIFY(dir_.isValid());
-    testsupport::MakeReachable(dir_.path());
 }
 
 void SamplingDialogsTest::init()
 {
-    form_ = OpenWindow();
+    form_ = testsupport::OpenWindow();
     QVERIFY(form_);
 }
 
@@ -434,44 +354,5 @@ void SamplingDialogsTest::overwriteAsksFirst()
     QCOMPARE(ReadFile(path), Layout(0, 0, 0, Pattern(19)));
 }
 
-void SamplingDialogsTest::storeIntoLockedFolderKeepsOldFile()
-{
-    const QString folder = dir_.filePath(QStringLiteral("locked"));
-    QVERIFY(QDir().mkpath(folder));
-    const QString path = folder + QStringLiteral("/old.dat");
-    const QByteArray old = Layout(8, 1, 2, Pattern(23));
-    QVERIFY(WriteFile(path, old));
-    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
-
-    const testsupport::ChildRun child = testsupport::RunSelfAsChild({QStringLiteral("store"), path});
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QCOMPARE(child.exitCode, 0);
-    QCOMPARE(QString::fromUtf8(child.output),
-             QStringLiteral("asked 1\nDateizugriff verweigert.|%1|Quelvarin\n").arg(int(QMessageBox::Critical)));
-    QCOMPARE(ReadFile(path), old);
-    QCOMPARE(Entries(folder), QStringList{QStringLiteral("old.dat")});
-}
-
-void SamplingDialogsTest::writeProtectedFileLoads()
-{
-    const QString path = dir_.filePath(QStringLiteral("protected.dat"));
-    const capture::SampleArray samples = Pattern(29);
-    QVERIFY(WriteFile(path, Layout(6, 0x03, 0xE8, samples)));
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-
-    const testsupport::ChildRun child = testsupport::RunSelfAsChild({QStringLiteral("load"), path});
-    QCOMPARE(child.exitCode, 0);
-    const QByteArray hex = QByteArray(reinterpret_cast<const char*>(samples.data()), capture::SampleCount).toHex();
-    QCOMPARE(child.output, "6 1000 " + hex + '\n'); // no error line
-}
-
-int main(int argc, char* argv[])
-{
-    QApplication application(argc, argv);
-    if (argc >= 2 && qstrcmp(argv[1], testsupport::ChildFlag) == 0)
-        return RunChild(QCoreApplication::arguments().mid(2));
-    SamplingDialogsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(SamplingDialogsTest)
 #include "test_samplingdialogs.moc"

@@ -1,0 +1,120 @@
+// Store and load through the window where permissions decide: a folder that cannot be written and
+// a write-protected capture. Root ignores permission bits, so these run in a child process that
+// is "nobody" when the tests run as root.
+#include "capture/CaptureState.h"
+#include "tests/capture/CaptureFiles.h"
+#include "tests/capture/DialogScript.h"
+#include "tests/capture/Unprivileged.h"
+#include "window/Unit1.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using testsupport::BoxSeen;
+using testsupport::DialogScript;
+
+// The child's side: what the window showed, line by line.
+int RunChild(const QStringList& arguments)
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    std::unique_ptr<TForm1> form = testsupport::OpenWindow();
+    if (!form)
+        return 2;
+    const QString what = arguments.value(0);
+    const QString path = arguments.value(1);
+    BoxSeen confirm, error;
+    QByteArray report;
+    if (what == u"store") {
+        form->Capture.Samples = testsupport::Pattern(3);
+        DialogScript script({testsupport::ChooseFile(path), testsupport::ReadBox(confirm, QMessageBox::Yes),
+                             testsupport::ReadBox(error)});
+        script.Run([&] { form->BtnStore->click(); });
+        report = "asked " + QByteArray::number(confirm.shown) + '\n';
+    } else if (what == u"load") {
+        DialogScript script({testsupport::ChooseFile(path), testsupport::ReadBox(error)});
+        script.Run([&] { form->BtnLoad->click(); });
+        const QByteArray samples(reinterpret_cast<const char*>(form->Capture.Samples.data()), capture::SampleCount);
+        report = QByteArray::number(form->SampleRate->currentIndex()) + ' ' +
+                 QByteArray::number(form->Capture.TriggerPos) + ' ' + samples.toHex() + '\n';
+    } else {
+        return 2;
+    }
+    if (error.shown)
+        report += error.text.toUtf8() + '|' + QByteArray::number(error.icon) + '|' + error.title.toUtf8() + '\n';
+    std::fputs(report.constData(), stdout);
+    return 0;
+}
+
+} // namespace
+
+class SamplingPermissionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void storeIntoLockedFolderKeepsOldFile();
+    void writeProtectedFileLoads();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void SamplingPermissionsTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    testsupport::MakeReachable(dir_.path());
+}
+
+void SamplingPermissionsTest::storeIntoLockedFolderKeepsOldFile()
+{
+    const QString folder = dir_.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/old.dat");
+    const QByteArray old = testsupport::Layout(8, 1, 2, testsupport::Pattern(23));
+    QVERIFY(testsupport::WriteFile(path, old));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+
+    const testsupport::ChildRun child = testsupport::RunSelfAsChild({QStringLiteral("store"), path});
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(child.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(child.output),
+             QStringLiteral("asked 1\nDateizugriff verweigert.|%1|Quelvarin\n").arg(int(QMessageBox::Critical)));
+    QCOMPARE(testsupport::ReadFile(path), old);
+    QCOMPARE(testsupport::Entries(folder), QStringList{QStringLiteral("old.dat")});
+}
+
+void SamplingPermissionsTest::writeProtectedFileLoads()
+{
+    const QString path = dir_.filePath(QStringLiteral("protected.dat"));
+    const capture::SampleArray samples = testsupport::Pattern(29);
+    QVERIFY(testsupport::WriteFile(path, testsupport::Layout(6, 0x03, 0xE8, samples)));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    const testsupport::ChildRun child = testsupport::RunSelfAsChild({QStringLiteral("load"), path});
+    QCOMPARE(child.exitCode, 0);
+    const QByteArray hex = QByteArray(reinterpret_cast<const char*>(samples.data()), capture::SampleCount).toHex();
+    QCOMPARE(child.output, "6 1000 " + hex + '\n'); // no error line
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (argc >= 2 && qstrcmp(argv[1], testsupport::ChildFlag) == 0)
+        return RunChild(QCoreApplication::arguments().mid(2));
+    SamplingPermissionsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_samplingpermissions.moc"
