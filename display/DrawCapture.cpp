@@ -14,9 +14,13 @@
 
 void TForm1::DrawCapture(int start, int end)
 {
-    const display::WaveformView view{Capture.Samples,  start,           end,
+    const display::WaveformView view{Capture.Samples,
+                                     start,
+                                     end,
                                      capture::PixelsPerSample(ZoomX4->isChecked()),
-                                     Capture.Marker1X, Capture.Marker2X, Capture.TriggerPos};
+                                     Capture.Marker1X,
+                                     Capture.Marker2X,
+                                     Capture.TriggerPos};
 
     platform::Canvas digital(PaintBox1->Picture());
     display::DrawDigitalTraces(digital, view);
@@ -40,9 +44,9 @@ void TForm1::PaintBox1Paint()
 
 void TForm1::UpdateReadouts()
 {
-    const display::ReadoutTexts texts = display::ComputeReadouts(
-        {Capture.Samples, SampleRate->currentIndex(), ZoomX4->isChecked(), Capture.Marker1X, Capture.Marker2X,
-         Capture.ViewStart, Capture.TriggerPos});
+    const display::ReadoutTexts texts =
+        display::ComputeReadouts({Capture.Samples, SampleRate->currentIndex(), ZoomX4->isChecked(), Capture.Marker1X,
+                                  Capture.Marker2X, Capture.ViewStart, Capture.TriggerPos});
     C1Time->setText(texts.c1Time);
     C2Time->setText(texts.c2Time);
     DeltaTime->setText(texts.deltaTime);

@@ -8,11 +8,20 @@ namespace display {
 namespace {
 
 // Samples outside the capture are never read, whatever range a caller passes.
-int FirstDrawn(const WaveformView& view) { return std::max(view.start, 0); }
-int LastDrawn(const WaveformView& view) { return std::min(view.end, capture::SampleCount - 1); }
+int FirstDrawn(const WaveformView& view)
+{
+    return std::max(view.start, 0);
+}
+int LastDrawn(const WaveformView& view)
+{
+    return std::min(view.end, capture::SampleCount - 1);
+}
 
 // Sample 0 has no predecessor; its own level stands in, so no edge is drawn before it.
-std::uint8_t Previous(const capture::SampleArray& samples, int c) { return samples[c > 0 ? c - 1 : c]; }
+std::uint8_t Previous(const capture::SampleArray& samples, int c)
+{
+    return samples[c > 0 ? c - 1 : c];
+}
 
 void VerticalLine(platform::Canvas& canvas, QRgb colour, int x)
 {

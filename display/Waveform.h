@@ -35,7 +35,10 @@ constexpr int DigitalLevel(std::uint8_t value, int channel)
 {
     return 24 * (channel + 1) - 12 * ((value >> channel) & 1);
 }
-constexpr int AnalogLevel(std::uint8_t value) { return (255 - value) / 2 + 1; }
+constexpr int AnalogLevel(std::uint8_t value)
+{
+    return (255 - value) / 2 + 1;
+}
 
 // Frame, channel traces, then marker 1 and marker 2 (the digital area up to the read-outs).
 void DrawDigitalTraces(platform::Canvas& canvas, const WaveformView& view);

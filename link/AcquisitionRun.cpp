@@ -4,8 +4,7 @@
 
 namespace devlink {
 
-AcquisitionRun::AcquisitionRun(QSerialPort* port, int readTimeoutMs, QObject* parent)
-    : QObject(parent), port_(port)
+AcquisitionRun::AcquisitionRun(QSerialPort* port, int readTimeoutMs, QObject* parent) : QObject(parent), port_(port)
 {
     byteTimer_.setSingleShot(true);
     byteTimer_.setInterval(readTimeoutMs);

@@ -32,7 +32,8 @@ capture::SampleArray AnswerAssembler::Samples() const
 {
     capture::SampleArray samples{};
     for (int i = 0; i < capture::SampleCount; ++i)
-        samples[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bytes_[static_cast<std::size_t>(i + 2)] & 0xFF);
+        samples[static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(bytes_[static_cast<std::size_t>(i + 2)] & 0xFF);
     return samples;
 }
 

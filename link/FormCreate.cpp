@@ -15,9 +15,9 @@ void TForm1::FormCreate()
 
     // Cancel goes on with the default text.
     bool confirmed = false;
-    QString portText = QInputDialog::getText(this, QStringLiteral("COM-Port auswählen.."),
-                                             QStringLiteral("1..99 ohne führende Null"), QLineEdit::Normal,
-                                             devlink::DefaultPortText, &confirmed);
+    QString portText =
+        QInputDialog::getText(this, QStringLiteral("COM-Port auswählen.."), QStringLiteral("1..99 ohne führende Null"),
+                              QLineEdit::Normal, devlink::DefaultPortText, &confirmed);
     if (!confirmed)
         portText = devlink::DefaultPortText;
 

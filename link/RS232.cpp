@@ -92,7 +92,10 @@ void SetPortTimeouts(int c)
     writeTimeoutMs = 10 + c;
 }
 
-int ReadTimeoutMs() { return readTimeoutMs; }
+int ReadTimeoutMs()
+{
+    return readTimeoutMs;
+}
 
 void SendByte(int value)
 {

@@ -92,8 +92,7 @@ void MaskEdit::keyPressEvent(QKeyEvent* event)
             ReportInvalidInput();
         event->accept();
         return;
-    default:
-        QLineEdit::keyPressEvent(event);
+    default: QLineEdit::keyPressEvent(event);
     }
 }
 

@@ -6,8 +6,7 @@
 
 namespace platform {
 
-PaintBox::PaintBox(QSize pictureSize, QWidget* parent)
-    : QWidget(parent), picture_(pictureSize, QImage::Format_RGB32)
+PaintBox::PaintBox(QSize pictureSize, QWidget* parent) : QWidget(parent), picture_(pictureSize, QImage::Format_RGB32)
 {
     picture_.fill(Qt::black);
     setAttribute(Qt::WA_OpaquePaintEvent, false);

@@ -10,7 +10,10 @@
 namespace {
 
 // Samples per wheel notch: 48 pixel columns either way, so a notch moves the picture alike.
-constexpr int WheelStep(bool zoom) { return zoom ? 4 : 16; }
+constexpr int WheelStep(bool zoom)
+{
+    return zoom ? 4 : 16;
+}
 
 } // namespace
 

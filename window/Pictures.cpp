@@ -20,12 +20,12 @@ QPixmap FloppyDiskPicture()
     QPainter p(&pixmap);
     p.setPen(QColor(0x10, 0x10, 0x40));
     p.setBrush(QColor(0x30, 0x50, 0xA0));
-    p.drawRect(1, 1, 17, 17);                                  // body
+    p.drawRect(1, 1, 17, 17); // body
     p.setBrush(QColor(0xE8, 0xE8, 0xE8));
-    p.drawRect(4, 1, 11, 7);                                   // shutter
-    p.fillRect(11, 2, 3, 5, QColor(0x30, 0x50, 0xA0));          // shutter slot
+    p.drawRect(4, 1, 11, 7);                           // shutter
+    p.fillRect(11, 2, 3, 5, QColor(0x30, 0x50, 0xA0)); // shutter slot
     p.setBrush(Qt::white);
-    p.drawRect(4, 11, 11, 7);                                  // label
+    p.drawRect(4, 11, 11, 7); // label
     p.setPen(QColor(0x90, 0x90, 0x90));
     p.drawLine(6, 13, 13, 13);
     p.drawLine(6, 15, 13, 15);
@@ -40,7 +40,7 @@ QPixmap OpenFolderPicture()
     p.setBrush(QColor(0xD8, 0xB0, 0x40));
     p.drawPolygon(QPolygon({{0, 3}, {5, 3}, {6, 4}, {12, 4}, {12, 13}, {0, 13}})); // back
     p.setBrush(QColor(0xF8, 0xD8, 0x70));
-    p.drawPolygon(QPolygon({{2, 7}, {15, 7}, {12, 13}, {0, 13}}));               // open flap
+    p.drawPolygon(QPolygon({{2, 7}, {15, 7}, {12, 13}, {0, 13}})); // open flap
     return pixmap;
 }
 

@@ -46,8 +46,8 @@ void SetTextColour(QWidget* widget, QColor colour)
 
 QLabel* BoldLabel(QWidget* parent, const char* name, const QString& text, QRect geometry)
 {
-    auto* label = Place(new QLabel(text, parent), name, geometry.x(), geometry.y(), geometry.width(),
-                        geometry.height());
+    auto* label =
+        Place(new QLabel(text, parent), name, geometry.x(), geometry.y(), geometry.width(), geometry.height());
     label->setFont(window::BoldFont());
     return label;
 }
@@ -73,8 +73,9 @@ QGroupBox* ReadoutGroup(QWidget* parent, const char* name, int left, int width, 
     group->setFont(window::BoldFont());
     SetTextColour(group, colour);
     // Caption set into the frame's top line, the way the fields' fixed positions expect.
-    group->setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
-                                        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"));
+    group->setStyleSheet(
+        QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+                       "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 2px; }"));
     return group;
 }
 
@@ -174,8 +175,8 @@ void TForm1::BuildLayout()
     ZoomX4->setFont(window::BoldFont());
     ZoomX4->setFocusPolicy(Qt::ClickFocus);
 
-    PaintBox1 = Place(new platform::PaintBox({capture::DrawWidth, capture::DigitalHeight}, this), "PaintBox1", 2,
-                      64, 1344, 197);
+    PaintBox1 = Place(new platform::PaintBox({capture::DrawWidth, capture::DigitalHeight}, this), "PaintBox1", 2, 64,
+                      1344, 197);
     PaintBox1->setToolTip(QStringLiteral("rechts/links Klick setzt Marker"));
     static constexpr int ChannelLabelLeft[8] = {1360, 1360, 1361, 1360, 1361, 1361, 1361, 1361};
     static constexpr const char* ChannelLabelName[8] = {"CH0", "CH1", "CH2", "CH3", "CH4", "CH5", "CH6", "CH7"};
@@ -183,8 +184,8 @@ void TForm1::BuildLayout()
         CH[k] = BoldLabel(this, ChannelLabelName[k], QStringLiteral("CH %1").arg(k),
                           {ChannelLabelLeft[k], 72 + 24 * k, 29, 13});
 
-    PaintBox2 = Place(new platform::PaintBox({capture::DrawWidth, capture::AnalogHeight}, this), "PaintBox2", 2,
-                      264, 1345, 135);
+    PaintBox2 = Place(new platform::PaintBox({capture::DrawWidth, capture::AnalogHeight}, this), "PaintBox2", 2, 264,
+                      1345, 135);
     Analog = BoldLabel(this, "Analog", QStringLiteral("A N A L O G"), {1368, 288, 17, 89});
     Analog->setWordWrap(true);
     Analog->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

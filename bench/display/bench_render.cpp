@@ -50,8 +50,8 @@ void BM_RenderView(benchmark::State& state)
     const bool zoom = state.range(0) != 0;
     const capture::SampleArray samples = Counter();
     const int start = 700;
-    const display::WaveformView view{samples, start, capture::ViewEndFor(start, zoom), capture::PixelsPerSample(zoom),
-                                     15, 30, start + 20};
+    const display::WaveformView view{
+        samples, start, capture::ViewEndFor(start, zoom), capture::PixelsPerSample(zoom), 15, 30, start + 20};
     Images images;
     for (auto _ : state) {
         display::RenderView(images.digital, images.analog, view);

@@ -5,8 +5,8 @@
 namespace testref {
 namespace {
 
-constexpr QRgb Silver = 0xFFC0C0C0, Black = 0xFF000000, Yellow = 0xFFFFFF00, Aqua = 0xFF00FFFF,
-               Lime = 0xFF00FF00, Red = 0xFFFF0000, Fuchsia = 0xFFFF00FF;
+constexpr QRgb Silver = 0xFFC0C0C0, Black = 0xFF000000, Yellow = 0xFFFFFF00, Aqua = 0xFF00FFFF, Lime = 0xFF00FF00,
+               Red = 0xFFFF0000, Fuchsia = 0xFFFF00FF;
 
 QImage Framed(int width, int height)
 {
@@ -44,7 +44,10 @@ void PaintVertical(QImage& image, int x, QRgb colour)
         image.setPixel(x, y, colour);
 }
 
-QString Hex(QRgb colour) { return QStringLiteral("#%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
+QString Hex(QRgb colour)
+{
+    return QStringLiteral("#%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
 
 } // namespace
 

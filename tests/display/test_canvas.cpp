@@ -22,7 +22,10 @@ PixelSet PixelsOf(const QImage& image, QRgb colour)
     return pixels;
 }
 
-PixelSet Pixels(std::initializer_list<std::pair<int, int>> list) { return PixelSet(list); }
+PixelSet Pixels(std::initializer_list<std::pair<int, int>> list)
+{
+    return PixelSet(list);
+}
 
 } // namespace
 
@@ -51,8 +54,7 @@ void CanvasTest::lineTo_data()
     QTest::newRow("diagonal") << QPoint(0, 0) << QPoint(3, 3) << Pixels({{0, 0}, {1, 1}, {2, 2}});
     // Slanted lines take the pixel nearest the ideal line in each step along the longer axis.
     QTest::newRow("shallow") << QPoint(0, 0) << QPoint(5, 2) << Pixels({{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}});
-    QTest::newRow("steep upwards") << QPoint(2, 5) << QPoint(0, 0)
-                                   << Pixels({{2, 5}, {2, 4}, {1, 3}, {1, 2}, {0, 1}});
+    QTest::newRow("steep upwards") << QPoint(2, 5) << QPoint(0, 0) << Pixels({{2, 5}, {2, 4}, {1, 3}, {1, 2}, {0, 1}});
     QTest::newRow("clipped left") << QPoint(-5, 0) << QPoint(2, 0) << Pixels({{0, 0}, {1, 0}});
     QTest::newRow("clipped right and below")
         << QPoint(6, 7) << QPoint(12, 7) << Pixels({{6, 7}, {7, 7}}); // image is 8 x 8
@@ -94,15 +96,16 @@ void CanvasTest::rectangle_data()
     QTest::addColumn<QList<int>>("corners"); // x1, y1, x2, y2
     QTest::addColumn<PixelSet>("outline");
     QTest::addColumn<PixelSet>("inside");
-    QTest::newRow("4 x 3 at 1, 2") << QList<int>{1, 2, 5, 5}
-                                  << Pixels({{1, 2}, {2, 2}, {3, 2}, {4, 2}, {1, 3}, {4, 3}, {1, 4}, {2, 4}, {3, 4}, {4, 4}})
-                                  << Pixels({{2, 3}, {3, 3}});
+    QTest::newRow("4 x 3 at 1, 2")
+        << QList<int>{1, 2, 5, 5}
+        << Pixels({{1, 2}, {2, 2}, {3, 2}, {4, 2}, {1, 3}, {4, 3}, {1, 4}, {2, 4}, {3, 4}, {4, 4}})
+        << Pixels({{2, 3}, {3, 3}});
     QTest::newRow("corners given the other way round")
         << QList<int>{5, 5, 1, 2}
         << Pixels({{1, 2}, {2, 2}, {3, 2}, {4, 2}, {1, 3}, {4, 3}, {1, 4}, {2, 4}, {3, 4}, {4, 4}})
         << Pixels({{2, 3}, {3, 3}});
     QTest::newRow("2 x 2: no inside") << QList<int>{0, 0, 2, 2} << Pixels({{0, 0}, {1, 0}, {0, 1}, {1, 1}})
-                                     << PixelSet{};
+                                      << PixelSet{};
     QTest::newRow("one row") << QList<int>{3, 3, 6, 4} << Pixels({{3, 3}, {4, 3}, {5, 3}}) << PixelSet{};
     QTest::newRow("no width") << QList<int>{3, 3, 3, 7} << PixelSet{} << PixelSet{};
     QTest::newRow("partly outside") << QList<int>{-2, 6, 2, 10} << Pixels({{0, 6}, {1, 6}, {1, 7}}) << Pixels({{0, 7}});

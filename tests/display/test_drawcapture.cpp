@@ -1,7 +1,7 @@
 // DrawCapture and the paint of the digital area in the window: what both areas show, when.
+#include "platform/PaintBox.h"
 #include "tests/display/ReferencePicture.h"
 #include "tests/support/PromptAnswer.h"
-#include "platform/PaintBox.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -208,7 +208,8 @@ void DrawCaptureTest::analogAreaLeavesItsLastColumnToTheWindow()
     const QRgb background = form.palette().color(QPalette::Window).rgb() & 0xFFFFFF;
     QVERIFY(background != 0xC0C0C0 && background != 0);
     for (int y = 0; y < 135; ++y) {
-        QCOMPARE(window.pixel(at2.x() + 1343, at2.y() + y) & 0xFFFFFF, form.PaintBox2->Picture().pixel(1343, y) & 0xFFFFFF);
+        QCOMPARE(window.pixel(at2.x() + 1343, at2.y() + y) & 0xFFFFFF,
+                 form.PaintBox2->Picture().pixel(1343, y) & 0xFFFFFF);
         QCOMPARE(window.pixel(at2.x() + 1344, at2.y() + y) & 0xFFFFFF, background);
     }
 }

@@ -90,36 +90,52 @@ void ReadoutFieldsTest::fields_data()
     QTest::addColumn<Fields>("expected");
 
     QTest::newRow("start values") << 0 << false << 15 << 30 << 0 << 5 << 0x41 << 10 << 0x00 << 0 << ""
-                                  << Fields{"5" + Us, "10" + Us, "5" + Us, "Trigger 0", "01000001", "00000000",
-                                            "A", "", "200000 Hz"};
+                                  << Fields{"5" + Us,   "10" + Us, "5" + Us, "Trigger 0", "01000001",
+                                            "00000000", "A",       "",       "200000 Hz"};
     QTest::newRow("zoom, 15 and 30") << 0 << true << 15 << 30 << 0 << 1 << 0x80 << 2 << 0xB5 << 0 << ""
-                                     << Fields{"1" + Us, "2" + Us, "1" + Us, "Trigger 0", "10000000", "10110101",
-                                               QString(QChar(0x20AC)), QString(QChar(0xB5)), "1000000 Hz"};
+                                     << Fields{"1" + Us,
+                                               "2" + Us,
+                                               "1" + Us,
+                                               "Trigger 0",
+                                               "10000000",
+                                               "10110101",
+                                               QString(QChar(0x20AC)),
+                                               QString(QChar(0xB5)),
+                                               "1000000 Hz"};
     QTest::newRow("zoom, 18 and 6") << 0 << true << 18 << 6 << 0 << 1 << 0xFF << 0 << 0x81 << 12 << ""
-                                    << Fields{"2" + Us, "0" + Us, "2" + Us, "Trigger 12", "11111111", "10000001",
-                                              QString(QChar(0xFF)), QString(QChar(0x81)), "500000 Hz"};
+                                    << Fields{"2" + Us,
+                                              "0" + Us,
+                                              "2" + Us,
+                                              "Trigger 12",
+                                              "11111111",
+                                              "10000001",
+                                              QString(QChar(0xFF)),
+                                              QString(QChar(0x81)),
+                                              "500000 Hz"};
     QTest::newRow("same column keeps Freq")
         << 3 << false << 100 << 100 << 0 << 33 << 0x7A << 33 << 0x7A << 5 << "123 Hz"
         << Fields{"333" + Us, "333" + Us, "0" + Us, "Trigger 5", "01111010", "01111010", "z", "z", "123 Hz"};
     QTest::newRow("same time in two columns keeps Freq")
         << 0 << true << 13 << 17 << 40 << 41 << 0x30 << 41 << 0x30 << 0 << "77 Hz"
         << Fields{"1" + Us, "1" + Us, "0" + Us, "Trigger 0", "00110000", "00110000", "0", "0", "77 Hz"};
-    QTest::newRow("16 ms, 0 and 1343") << 13 << false << 0 << 1343 << 1552 << 1552 << 0x9D << 1999 << 0x01 << 1999
-                                       << "" << Fields{"0" + Us, "7162667" + Us, "7162667" + Us, "Trigger 1999",
-                                                       "10011101", "00000001", QString(QChar(0x9D)),
-                                                       QString(QChar(0x01)), "0 Hz"};
+    QTest::newRow("16 ms, 0 and 1343") << 13 << false << 0 << 1343 << 1552 << 1552 << 0x9D << 1999 << 0x01 << 1999 << ""
+                                       << Fields{"0" + Us,   "7162667" + Us, "7162667" + Us,       "Trigger 1999",
+                                                 "10011101", "00000001",     QString(QChar(0x9D)), QString(QChar(0x01)),
+                                                 "0 Hz"};
     QTest::newRow("5 us zoomed, halves to even")
         << 2 << true << 6 << 18 << 0 << 0 << 0x20 << 1 << 0xE4 << -7 << ""
-        << Fields{"2" + Us, "8" + Us, "6" + Us, "Trigger -7", "00100000", "11100100", " ", QStringLiteral("ä"),
+        << Fields{"2" + Us,   "8" + Us, "6" + Us, "Trigger -7", "00100000", "11100100", " ", QStringLiteral("ä"),
                   "166666 Hz"};
     QTest::newRow("no rate selected counts 1 us")
         << -1 << false << 300 << 3 << 7 << 107 << 0x8F << 8 << 0x90 << 2500 << ""
-        << Fields{"100" + Us, "1" + Us, "99" + Us, "Trigger 2500", "10001111", "10010000", QString(QChar(0x8F)),
-                  QString(QChar(0x90)), "10101 Hz"};
+        << Fields{
+               "100" + Us,           "1" + Us,  "99" + Us, "Trigger 2500", "10001111", "10010000", QString(QChar(0x8F)),
+               QString(QChar(0x90)), "10101 Hz"};
     QTest::newRow("Test rate counts 1 us")
         << 14 << false << 0 << 1343 << 0 << 0 << 0x8D << 447 << 0x9F << -2147483647 - 1 << ""
-        << Fields{"0" + Us, "448" + Us, "448" + Us, "Trigger -2147483648", "10001101", "10011111",
-                  QString(QChar(0x8D)), QString(QChar(0x178)), "2232 Hz"};
+        << Fields{"0" + Us,   "448" + Us, "448" + Us,           "Trigger -2147483648",
+                  "10001101", "10011111", QString(QChar(0x8D)), QString(QChar(0x178)),
+                  "2232 Hz"};
 }
 
 void ReadoutFieldsTest::fields()
@@ -166,8 +182,8 @@ void ReadoutFieldsTest::scrollingChangesOnlySampleFields()
     form.Capture.ViewEnd = 447;
     form.DrawCapture(form.Capture.ViewStart, form.Capture.ViewEnd);
     const Fields before = Read(form);
-    QCOMPARE(before, (Fields{"100" + Us, "207" + Us, "107" + Us, "Trigger 300", "01000110", "01001011", "F", "K",
-                             "9345 Hz"}));
+    QCOMPARE(before,
+             (Fields{"100" + Us, "207" + Us, "107" + Us, "Trigger 300", "01000110", "01001011", "F", "K", "9345 Hz"}));
 
     form.Capture.ViewStart = 3;
     form.Capture.ViewEnd = 450;
@@ -216,8 +232,8 @@ void ReadoutFieldsTest::writtenInOrder()
     form.UpdateReadouts();
     for (const auto& watch : watches)
         disconnect(watch);
-    QCOMPARE(order, (QStringList{"C1Time", "C2Time", "DeltaTime", "TPos", "C1Byte", "C2Byte", "C1Chr", "C2Chr",
-                                 "Freq"}));
+    QCOMPARE(order,
+             (QStringList{"C1Time", "C2Time", "DeltaTime", "TPos", "C1Byte", "C2Byte", "C1Chr", "C2Chr", "Freq"}));
 }
 
 void ReadoutFieldsTest::sampleAtXFollowsView()

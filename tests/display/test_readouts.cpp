@@ -55,8 +55,10 @@ void ReadoutsTest::sampleText_data()
     QTest::addColumn<int>("byte");
     QTest::addColumn<QString>("bits");
     QTest::addColumn<QString>("character");
-    QTest::newRow("0x41") << 0x41 << "01000001" << "A";
-    QTest::newRow("0 gives no character") << 0x00 << "00000000" << "";
+    QTest::newRow("0x41") << 0x41 << "01000001"
+                          << "A";
+    QTest::newRow("0 gives no character") << 0x00 << "00000000"
+                                          << "";
     QTest::newRow("0x01") << 0x01 << "00000001" << QString(QChar(0x01));
     QTest::newRow("0x80 euro") << 0x80 << "10000000" << QString(QChar(0x20AC));
     QTest::newRow("0x81 undefined") << 0x81 << "10000001" << QString(QChar(0x81));

@@ -10,8 +10,8 @@ Q_DECLARE_METATYPE(Scene)
 
 namespace {
 
-constexpr QRgb Silver = 0xC0C0C0, Black = 0x000000, Yellow = 0xFFFF00, Aqua = 0x00FFFF, Lime = 0x00FF00,
-               Red = 0xFF0000, Fuchsia = 0xFF00FF;
+constexpr QRgb Silver = 0xC0C0C0, Black = 0x000000, Yellow = 0xFFFF00, Aqua = 0x00FFFF, Lime = 0x00FF00, Red = 0xFF0000,
+               Fuchsia = 0xFF00FF;
 
 struct Rendered {
     QImage digital{1344, 197, QImage::Format_RGB32};
@@ -24,13 +24,16 @@ Rendered Render(const Scene& scene)
     // Garbage first: every pixel must be drawn, nothing may be left from before.
     out.digital.fill(0x123456);
     out.analog.fill(0x654321);
-    display::RenderView(out.digital, out.analog,
-                        {scene.samples, scene.start, scene.end, scene.p, scene.marker1X, scene.marker2X,
-                         scene.triggerPos});
+    display::RenderView(
+        out.digital, out.analog,
+        {scene.samples, scene.start, scene.end, scene.p, scene.marker1X, scene.marker2X, scene.triggerPos});
     return out;
 }
 
-QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+QRgb At(const QImage& image, int x, int y)
+{
+    return image.pixel(x, y) & 0xFFFFFF;
+}
 
 Scene Counter(int start, bool zoom)
 {

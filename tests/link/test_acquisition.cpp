@@ -5,8 +5,8 @@
 #include "platform/PaintBox.h"
 #include "platform/Shape.h"
 #include "tests/support/DeviceWindow.h"
-#include "tests/support/TestCaptures.h"
 #include "tests/support/PromptAnswer.h"
+#include "tests/support/TestCaptures.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 // working, nothing spins, the capture is the old one or the partial one with the user told, and
 // the next normal run is right.
 #include "tests/support/DeviceWindow.h"
-#include "tests/support/TestCaptures.h"
 #include "tests/support/PromptAnswer.h"
+#include "tests/support/TestCaptures.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -66,8 +66,8 @@ void FaultMatrixTest::fault_data()
     };
     QTest::newRow("never answers, abandoned") << with([](Fault& f) { f.silent = true; }) << Outcome::OldKept << 0;
     QTest::newRow("answers late") << with([](Fault& f) { f.delayMs = 700; }) << Outcome::Complete << 2002;
-    QTest::newRow("stops after L: H and all samples missing") << with([](Fault& f) { f.stopAfter = 1; })
-                                                             << Outcome::Partial << 1;
+    QTest::newRow("stops after L: H and all samples missing")
+        << with([](Fault& f) { f.stopAfter = 1; }) << Outcome::Partial << 1;
     QTest::newRow("stops after the trigger word") << with([](Fault& f) { f.stopAfter = 2; }) << Outcome::Partial << 2;
     QTest::newRow("stops half-way") << with([](Fault& f) { f.stopAfter = 1002; }) << Outcome::Partial << 1002;
     QTest::newRow("last sample missing") << with([](Fault& f) { f.stopAfter = 2001; }) << Outcome::Partial << 2001;

@@ -42,14 +42,30 @@ void PortTextTest::split_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("settings");
-    QTest::newRow("default") << "COM6:19200,N,8,1" << "COM6" << "19200,N,8,1";
-    QTest::newRow("two digits") << "COM12:9600,N,8,1" << "\\\\.\\COM12" << "9600,N,8,1";
-    QTest::newRow("no colon") << "COM6" << "\\\\.\\COM6" << "";
-    QTest::newRow("empty") << "" << "\\\\.\\" << "";
-    QTest::newRow("colon at 5, nothing after") << "COM6:" << "COM6" << "";
-    QTest::newRow("colon first") << ":19200,N" << "\\\\.\\:1920" << ",N";
-    QTest::newRow("three digits") << "COM123:9600" << "\\\\.\\COM12" << ":9600";
-    QTest::newRow("lower case") << "com7:2400,E,7,2" << "com7" << "2400,E,7,2";
+    QTest::newRow("default") << "COM6:19200,N,8,1"
+                             << "COM6"
+                             << "19200,N,8,1";
+    QTest::newRow("two digits") << "COM12:9600,N,8,1"
+                                << "\\\\.\\COM12"
+                                << "9600,N,8,1";
+    QTest::newRow("no colon") << "COM6"
+                              << "\\\\.\\COM6"
+                              << "";
+    QTest::newRow("empty") << ""
+                           << "\\\\.\\"
+                           << "";
+    QTest::newRow("colon at 5, nothing after") << "COM6:"
+                                               << "COM6"
+                                               << "";
+    QTest::newRow("colon first") << ":19200,N"
+                                 << "\\\\.\\:1920"
+                                 << ",N";
+    QTest::newRow("three digits") << "COM123:9600"
+                                  << "\\\\.\\COM12"
+                                  << ":9600";
+    QTest::newRow("lower case") << "com7:2400,E,7,2"
+                                << "com7"
+                                << "2400,E,7,2";
 }
 
 void PortTextTest::split()
@@ -84,8 +100,8 @@ void PortTextTest::settings_data()
                             << std::optional(6) << std::optional(StopBitCount::One);
     QTest::newRow("empty") << "" << none << noParity << none << noStop;
     QTest::newRow("garbage") << "fast,X,9,3" << none << noParity << none << noStop;
-    QTest::newRow("negative baud, 4 bits") << "-5,N,4,1" << none << std::optional(ParityMode::None) << none
-                                           << std::optional(StopBitCount::One);
+    QTest::newRow("negative baud, 4 bits")
+        << "-5,N,4,1" << none << std::optional(ParityMode::None) << none << std::optional(StopBitCount::One);
     QTest::newRow("baud only") << "115200" << std::optional(115200) << noParity << none << noStop;
 }
 
@@ -107,24 +123,42 @@ void PortTextTest::deviceTable_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("device");
-    QTest::newRow("COM1") << "COM1" << "/dev/ttyS0";
-    QTest::newRow("COM6") << "COM6" << "/dev/ttyS5";
-    QTest::newRow("prefixed COM12") << "\\\\.\\COM12" << "/dev/ttyS11";
-    QTest::newRow("COM32") << "COM32" << "/dev/ttyS31";
-    QTest::newRow("COM33") << "COM33" << "/dev/ttyUSB0";
-    QTest::newRow("COM64") << "\\\\.\\COM64" << "/dev/ttyUSB31";
-    QTest::newRow("COM65") << "COM65" << "/dev/ttyACM0";
-    QTest::newRow("COM96") << "COM96" << "/dev/ttyACM31";
-    QTest::newRow("lower case") << "com3" << "/dev/ttyS2";
-    QTest::newRow("COM97 needs a link") << "COM97" << "";
-    QTest::newRow("COM99 needs a link") << "\\\\.\\COM99" << "";
-    QTest::newRow("COM0") << "COM0" << "";
-    QTest::newRow("leading zero") << "COM06" << "";
-    QTest::newRow("COM100") << "COM100" << "";
-    QTest::newRow("prefix alone") << "\\\\.\\" << "";
-    QTest::newRow("other name") << "LPT1" << "";
-    QTest::newRow("path") << "/dev/ttyS0" << "";
-    QTest::newRow("trailing junk") << "COM6x" << "";
+    QTest::newRow("COM1") << "COM1"
+                          << "/dev/ttyS0";
+    QTest::newRow("COM6") << "COM6"
+                          << "/dev/ttyS5";
+    QTest::newRow("prefixed COM12") << "\\\\.\\COM12"
+                                    << "/dev/ttyS11";
+    QTest::newRow("COM32") << "COM32"
+                           << "/dev/ttyS31";
+    QTest::newRow("COM33") << "COM33"
+                           << "/dev/ttyUSB0";
+    QTest::newRow("COM64") << "\\\\.\\COM64"
+                           << "/dev/ttyUSB31";
+    QTest::newRow("COM65") << "COM65"
+                           << "/dev/ttyACM0";
+    QTest::newRow("COM96") << "COM96"
+                           << "/dev/ttyACM31";
+    QTest::newRow("lower case") << "com3"
+                                << "/dev/ttyS2";
+    QTest::newRow("COM97 needs a link") << "COM97"
+                                        << "";
+    QTest::newRow("COM99 needs a link") << "\\\\.\\COM99"
+                                        << "";
+    QTest::newRow("COM0") << "COM0"
+                          << "";
+    QTest::newRow("leading zero") << "COM06"
+                                  << "";
+    QTest::newRow("COM100") << "COM100"
+                            << "";
+    QTest::newRow("prefix alone") << "\\\\.\\"
+                                  << "";
+    QTest::newRow("other name") << "LPT1"
+                                << "";
+    QTest::newRow("path") << "/dev/ttyS0"
+                          << "";
+    QTest::newRow("trailing junk") << "COM6x"
+                                   << "";
 }
 
 void PortTextTest::deviceTable()

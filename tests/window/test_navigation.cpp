@@ -182,16 +182,18 @@ void NavigationTest::markers_data()
 
     // Samples under the columns (x / 3): 5 -> 185, 10 -> 114, 233 -> 173, 1 -> 37, 447 -> 156, 0 -> 0.
     const Qt::KeyboardModifiers none;
-    QTest::newRow("right moves marker 1")
-        << Qt::RightButton << none << QPoint(700, 40) << 700 << 30 << "10101101" << "01110010";
-    QTest::newRow("left moves marker 2")
-        << Qt::LeftButton << none << QPoint(700, 40) << 15 << 700 << "10111001" << "10101101";
-    QTest::newRow("middle moves marker 2")
-        << Qt::MiddleButton << none << QPoint(5, 190) << 15 << 5 << "10111001" << "00100101";
-    QTest::newRow("shift is ignored") << Qt::RightButton << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                                      << QPoint(1343, 0) << 1343 << 30 << "10011100" << "01110010";
-    QTest::newRow("ctrl is ignored") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier)
-                                     << QPoint(0, 100) << 15 << 0 << "10111001" << "00000000";
+    QTest::newRow("right moves marker 1") << Qt::RightButton << none << QPoint(700, 40) << 700 << 30 << "10101101"
+                                          << "01110010";
+    QTest::newRow("left moves marker 2") << Qt::LeftButton << none << QPoint(700, 40) << 15 << 700 << "10111001"
+                                         << "10101101";
+    QTest::newRow("middle moves marker 2") << Qt::MiddleButton << none << QPoint(5, 190) << 15 << 5 << "10111001"
+                                           << "00100101";
+    QTest::newRow("shift is ignored") << Qt::RightButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(1343, 0)
+                                      << 1343 << 30 << "10011100"
+                                      << "01110010";
+    QTest::newRow("ctrl is ignored") << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << QPoint(0, 100)
+                                     << 15 << 0 << "10111001"
+                                     << "00000000";
 }
 
 void NavigationTest::markers()

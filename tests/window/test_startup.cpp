@@ -45,14 +45,14 @@ void StartupTest::connection_data()
     QTest::addColumn<bool>("connected");
     QTest::newRow("default text") << std::optional<QString>(QStringLiteral("COM6:19200,N,8,1"))
                                   << "Quelvarin V1.19 <=> COM6:19200,N,8,1" << true;
-    QTest::newRow("cancel takes the default") << std::optional<QString>()
-                                              << "Quelvarin V1.19 <=> COM6:19200,N,8,1" << true;
-    QTest::newRow("no colon still connects") << std::optional<QString>(QStringLiteral("COM6"))
-                                             << "Quelvarin V1.19 <=> COM6" << true;
-    QTest::newRow("settings not understood") << std::optional<QString>(QStringLiteral("COM6:schnell"))
-                                             << "Quelvarin V1.19 <=> COM6:schnell" << true;
-    QTest::newRow("port that does not exist") << std::optional<QString>(QStringLiteral("COM12:9600,N,8,1"))
-                                              << "Quelvarin V1.19 | disconnected" << false;
+    QTest::newRow("cancel takes the default")
+        << std::optional<QString>() << "Quelvarin V1.19 <=> COM6:19200,N,8,1" << true;
+    QTest::newRow("no colon still connects")
+        << std::optional<QString>(QStringLiteral("COM6")) << "Quelvarin V1.19 <=> COM6" << true;
+    QTest::newRow("settings not understood")
+        << std::optional<QString>(QStringLiteral("COM6:schnell")) << "Quelvarin V1.19 <=> COM6:schnell" << true;
+    QTest::newRow("port that does not exist")
+        << std::optional<QString>(QStringLiteral("COM12:9600,N,8,1")) << "Quelvarin V1.19 | disconnected" << false;
     QTest::newRow("empty text") << std::optional<QString>(QString()) << "Quelvarin V1.19 | disconnected" << false;
     QTest::newRow("leading zero") << std::optional<QString>(QStringLiteral("COM06:19200,N,8,1"))
                                   << "Quelvarin V1.19 | disconnected" << false;

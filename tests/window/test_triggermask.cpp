@@ -85,9 +85,12 @@ void TriggerMaskTest::wrongDigitPutsBackTheEarlierText_data()
     QTest::addColumn<QString>("digit");
     QTest::addColumn<QString>("typed");
 
-    QTest::newRow("2 first") << 0 << "2" << "20100101";
-    QTest::newRow("2 in the middle") << 3 << "2" << "10120101";
-    QTest::newRow("9 last") << 7 << "9" << "10100109";
+    QTest::newRow("2 first") << 0 << "2"
+                             << "20100101";
+    QTest::newRow("2 in the middle") << 3 << "2"
+                                     << "10120101";
+    QTest::newRow("9 last") << 7 << "9"
+                            << "10100109";
 }
 
 void TriggerMaskTest::wrongDigitPutsBackTheEarlierText()
@@ -170,7 +173,7 @@ void TriggerMaskTest::emptyPositionKeepsTheFocus()
     QTest::qWait(50);
     QCOMPARE(window_->Boxes().size(), 1); // no "kein Binärwert!"
     QCOMPARE(window_->Exited().count(), 0);
-    QCOMPARE(window_->Entered().count(), 1);       // taking the focus back is no new entry
+    QCOMPARE(window_->Entered().count(), 1); // taking the focus back is no new entry
     QCOMPARE(form_->Capture.SavedTriggerMask, QStringLiteral("10100101"));
     QCOMPARE(form_->TriggerMask->displayText(), shown);
     QCOMPARE(form_->TriggerMask->cursorPosition(), int(shown.indexOf(u'_')));

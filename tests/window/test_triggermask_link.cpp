@@ -107,9 +107,12 @@ void TriggerMaskLinkTest::acquisitionSendsTheMaskKept_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("sent");
 
-    QTest::newRow("eight ones") << "00000000" << "11111111" << 255;
-    QTest::newRow("channel 7 only") << "00000000" << "10000000" << 0x80;
-    QTest::newRow("a wrong digit goes back") << "10100101" << "3" << 0xA5;
+    QTest::newRow("eight ones") << "00000000"
+                                << "11111111" << 255;
+    QTest::newRow("channel 7 only") << "00000000"
+                                    << "10000000" << 0x80;
+    QTest::newRow("a wrong digit goes back") << "10100101"
+                                             << "3" << 0xA5;
 }
 
 void TriggerMaskLinkTest::acquisitionSendsTheMaskKept()
@@ -168,7 +171,7 @@ void TriggerMaskLinkTest::loadingLeavesTheMaskAlone()
             modal->close();
             return;
         }
-        name->setText(path); // typed into the name field, then OK
+        name->setText(path);                     // typed into the name field, then OK
         static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides its own accept()
     });
     QTest::mouseClick(form_->BtnLoad, Qt::LeftButton);
