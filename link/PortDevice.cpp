@@ -16,8 +16,10 @@ QString PortLinkFolder()
 
 QString PortDevicePath(const QString& portName)
 {
-    static const QRegularExpression comName(QStringLiteral("^(?:\\\\\\\\\\.\\\\)?COM([1-9][0-9]?)$"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    // Anchored as a whole: "$" alone would also accept a name with a newline after it.
+    static const QRegularExpression comName(
+        QRegularExpression::anchoredPattern(QStringLiteral("(?:\\\\\\\\\\.\\\\)?COM([1-9][0-9]?)")),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = comName.match(portName);
     if (!match.hasMatch())
         return {};

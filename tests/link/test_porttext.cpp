@@ -159,6 +159,10 @@ void PortTextTest::deviceTable_data()
                           << "";
     QTest::newRow("trailing junk") << "COM6x"
                                    << "";
+    QTest::newRow("trailing newline") << "com6\n"
+                                      << "";
+    QTest::newRow("leading space") << " COM6"
+                                   << "";
 }
 
 void PortTextTest::deviceTable()

@@ -70,8 +70,14 @@ void SoakTest::thousandAcquisitions()
             residentAfterWarmUp = ResidentKiB();
     }
     QCOMPARE(bench.Device().AnswersSent(), 1000);
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory back (256 MB by default) to catch late use, so resident
+    // size says nothing there; its leak check at exit covers this run instead.
+    Q_UNUSED(residentAfterWarmUp);
+#else
     const long growth = ResidentKiB() - residentAfterWarmUp;
     QVERIFY2(growth < 4096, qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(growth)));
+#endif
 }
 
 QTEST_MAIN(SoakTest)
