@@ -1,5 +1,6 @@
 // The sampling file's bytes, and reading and writing it on real files with their error texts.
 #include "capture/SamplingFile.h"
+#include "tests/capture/CaptureFiles.h"
 #include "tests/capture/Unprivileged.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,10 @@
 
 namespace {
 
+using testsupport::Layout;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
 capture::SampleArray Counter(int offset = 0)
 {
     capture::SampleArray samples{};
@@ -27,30 +32,6 @@ capture::SampleArray Counter(int offset = 0)
 QByteArray Bytes(const capture::SamplingFileBytes& bytes)
 {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-
-// A file in the layout, made byte by byte.
-QByteArray HandMade(std::uint8_t rate, std::uint8_t high, std::uint8_t low, const capture::SampleArray& samples)
-{
-    QByteArray bytes;
-    bytes.append(static_cast<char>(rate));
-    bytes.append(static_cast<char>(high));
-    bytes.append(static_cast<char>(low));
-    for (std::uint8_t sample : samples)
-        bytes.append(static_cast<char>(sample));
-    return bytes;
-}
-
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString Outcome(const std::optional<platform::IoError>& error)
@@ -163,13 +144,13 @@ void SamplingFileTest::encode()
     const QByteArray bytes = Bytes(capture::EncodeSamplingFile(rateIndex, triggerPos, samples));
     QCOMPARE(bytes.size(), 2003);
     QCOMPARE(bytes.left(3), head);
-    QCOMPARE(bytes.mid(3), HandMade(0, 0, 0, samples).mid(3));
+    QCOMPARE(bytes.mid(3), Layout(0, 0, 0, samples).mid(3));
 }
 
 void SamplingFileTest::decodeHandMade()
 {
     const capture::SampleArray samples = Counter(3);
-    const QByteArray made = HandMade(7, 0xAB, 0xCD, samples);
+    const QByteArray made = Layout(7, 0xAB, 0xCD, samples);
     capture::SamplingFileBytes bytes{};
     std::copy(made.begin(), made.end(), bytes.begin());
     const capture::SamplingRecord record = capture::DecodeSamplingFile(bytes);
@@ -184,7 +165,7 @@ void SamplingFileTest::storeThenRead()
     const capture::SampleArray samples = Counter(5);
     const capture::SamplingFileBytes bytes = capture::EncodeSamplingFile(9, 40000, samples);
     QCOMPARE(Outcome(capture::StoreFile(path, Bytes(bytes))), QStringLiteral("ok"));
-    QCOMPARE(ReadFile(path), HandMade(9, 40000 >> 8, 40000 & 0xFF, samples));
+    QCOMPARE(ReadFile(path), Layout(9, 40000 >> 8, 40000 & 0xFF, samples));
 
     const capture::SamplingFileRead read = capture::ReadSamplingFile(path);
     QVERIFY(!read.error);
@@ -207,7 +188,7 @@ void SamplingFileTest::readLengths()
 {
     QFETCH(int, length);
     QFETCH(QString, outcome);
-    QByteArray content = HandMade(4, 1, 2, Counter());
+    QByteArray content = Layout(4, 1, 2, Counter());
     content += QByteArray(5000, '\xEE');
     const QString path = dir_.filePath(QStringLiteral("length.dat"));
     QVERIFY(WriteFile(path, content.left(length)));
@@ -240,7 +221,7 @@ void SamplingFileTest::readErrors()
 {
     QFETCH(QString, name);
     QFETCH(QString, outcome);
-    QVERIFY(WriteFile(dir_.filePath(QStringLiteral("plain.dat")), HandMade(0, 0, 0, Counter())));
+    QVERIFY(WriteFile(dir_.filePath(QStringLiteral("plain.dat")), Layout(0, 0, 0, Counter())));
     QDir(dir_.path()).mkdir(QStringLiteral("folder"));
     QCOMPARE(Outcome(capture::ReadSamplingFile(dir_.filePath(name))), outcome);
 }
@@ -280,7 +261,7 @@ void SamplingFileTest::storeErrors()
 void SamplingFileTest::writeProtectedFileReads()
 {
     const QString path = OpenFolder(QStringLiteral("protected")) + QStringLiteral("/capture.dat");
-    QVERIFY(WriteFile(path, HandMade(6, 0x01, 0x00, Counter())));
+    QVERIFY(WriteFile(path, Layout(6, 0x01, 0x00, Counter())));
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const testsupport::ChildRun child = testsupport::RunSelfAsChild({QStringLiteral("read"), path});
     QCOMPARE(child.exitCode, 0);
@@ -290,7 +271,7 @@ void SamplingFileTest::writeProtectedFileReads()
 void SamplingFileTest::unreadableFileIsDenied()
 {
     const QString path = OpenFolder(QStringLiteral("unreadable")) + QStringLiteral("/capture.dat");
-    QVERIFY(WriteFile(path, HandMade(6, 0x01, 0x00, Counter())));
+    QVERIFY(WriteFile(path, Layout(6, 0x01, 0x00, Counter())));
     QVERIFY(QFile::setPermissions(path, {}));
     const testsupport::ChildRun child = testsupport::RunSelfAsChild({QStringLiteral("read"), path});
     QCOMPARE(child.exitCode, 0);
@@ -301,7 +282,7 @@ void SamplingFileTest::storeIntoLockedFolderKeepsOldFile()
 {
     const QString folder = OpenFolder(QStringLiteral("locked"));
     const QString path = folder + QStringLiteral("/old.dat");
-    const QByteArray old = HandMade(2, 0, 9, Counter(8));
+    const QByteArray old = Layout(2, 0, 9, Counter(8));
     QVERIFY(WriteFile(path, old));
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
@@ -319,7 +300,7 @@ void SamplingFileTest::storeOverWriteProtectedFile()
 {
     const QString folder = OpenFolder(QStringLiteral("readonlyfile"));
     const QString path = folder + QStringLiteral("/old.dat");
-    const QByteArray old = HandMade(2, 0, 9, Counter(8));
+    const QByteArray old = Layout(2, 0, 9, Counter(8));
     QVERIFY(WriteFile(path, old));
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther));
 
@@ -333,7 +314,7 @@ void SamplingFileTest::storeBeyondFileSizeLimitKeepsOldFile()
 {
     const QString folder = OpenFolder(QStringLiteral("limited"));
     const QString path = folder + QStringLiteral("/old.dat");
-    const QByteArray old = HandMade(2, 0, 9, Counter(8));
+    const QByteArray old = Layout(2, 0, 9, Counter(8));
     QVERIFY(WriteFile(path, old));
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
 
