@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test without a display. With CI=true warnings
-# are errors and the quality gates run too: the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan/), then each fuzz target for a bounded time (build-fuzz/).
+# are errors and the quality gates run too: each fuzz target for a bounded time (build-fuzz/), then
+# the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -12,6 +12,7 @@ $ci && werror=ON
 bash scripts/build.sh build -DQUELVARIN_WERROR=$werror
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$(nproc)"
 if $ci; then
-  bash tests/sanitizers/run.sh build-asan -DQUELVARIN_WERROR=ON
+  # Fuzzing first, so the run closes on the test runner's own summary.
   bash fuzz/run.sh "${QUELVARIN_FUZZ_SECONDS:-60}" -DQUELVARIN_WERROR=ON
+  bash tests/sanitizers/run.sh build-asan -DQUELVARIN_WERROR=ON
 fi
