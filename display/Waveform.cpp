@@ -23,6 +23,14 @@ std::uint8_t Previous(const capture::SampleArray& samples, int c)
     return samples[c > 0 ? c - 1 : c];
 }
 
+// The silver-outlined black ground of an area.
+void Ground(platform::Canvas& canvas, int height)
+{
+    canvas.SetPenColor(Silver);
+    canvas.SetBrushColor(Black);
+    canvas.Rectangle(0, 0, capture::DrawWidth, height);
+}
+
 void VerticalLine(platform::Canvas& canvas, QRgb colour, int x)
 {
     canvas.SetPenColor(colour);
@@ -34,9 +42,7 @@ void VerticalLine(platform::Canvas& canvas, QRgb colour, int x)
 
 void DrawDigitalTraces(platform::Canvas& canvas, const WaveformView& view)
 {
-    canvas.SetPenColor(Silver);
-    canvas.SetBrushColor(Black);
-    canvas.Rectangle(0, 0, capture::DrawWidth, capture::DigitalHeight);
+    Ground(canvas, capture::DigitalHeight);
 
     canvas.SetPenColor(Yellow);
     const int p = view.pixelsPerSample;
@@ -63,9 +69,7 @@ void DrawTriggerLine(platform::Canvas& canvas, const WaveformView& view)
 
 void DrawAnalogTrace(platform::Canvas& canvas, const WaveformView& view)
 {
-    canvas.SetPenColor(Silver);
-    canvas.SetBrushColor(Black);
-    canvas.Rectangle(0, 0, capture::DrawWidth, capture::AnalogHeight);
+    Ground(canvas, capture::AnalogHeight);
 
     canvas.SetPenColor(Fuchsia);
     const int p = view.pixelsPerSample;
