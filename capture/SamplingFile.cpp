@@ -47,6 +47,11 @@ SamplingRecord DecodeSamplingFile(const SamplingFileBytes& bytes)
     return record;
 }
 
+QByteArray ToByteArray(const SamplingFileBytes& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
 std::optional<platform::IoError> StoreFile(const QString& path, const QByteArray& content)
 {
     QSaveFile file(path);

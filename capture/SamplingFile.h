@@ -34,6 +34,9 @@ struct SamplingRecord {
 SamplingFileBytes EncodeSamplingFile(int rateIndex, std::int32_t triggerPos, const SampleArray& samples);
 SamplingRecord DecodeSamplingFile(const SamplingFileBytes& bytes);
 
+// The bytes as the file's content.
+QByteArray ToByteArray(const SamplingFileBytes& bytes);
+
 // Writes content to a temporary file beside path and renames it over path, so a failure leaves
 // any earlier file as it was and no partial file behind.
 std::optional<platform::IoError> StoreFile(const QString& path, const QByteArray& content);

@@ -32,9 +32,7 @@ void TForm1::BtnStoreClick()
     if (SaveDialog1->selectedNameFilter() == capture::VcdFileFilter) {
         content = capture::WriteVcd(Capture.Samples, Capture.TriggerPos, rateIndex, QDateTime::currentDateTime());
     } else {
-        const capture::SamplingFileBytes bytes =
-            capture::EncodeSamplingFile(rateIndex, Capture.TriggerPos, Capture.Samples);
-        content = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+        content = capture::ToByteArray(capture::EncodeSamplingFile(rateIndex, Capture.TriggerPos, Capture.Samples));
     }
     if (const auto error = capture::StoreFile(path, content))
         platform::ShowIoError(this, *error);

@@ -82,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What the store writes, the loader reads back unchanged.
     capture::SamplingFileBytes bytes{};
     std::copy_n(data, std::min<std::size_t>(size, bytes.size()), bytes.begin());
-    const QByteArray content(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    FUZZ_CHECK(!capture::StoreFile(path, content));
+    FUZZ_CHECK(!capture::StoreFile(path, capture::ToByteArray(bytes)));
     const capture::SamplingFileRead read = capture::ReadSamplingFile(path);
     FUZZ_CHECK(!read.error && read.record == capture::DecodeSamplingFile(bytes));
     return 0;

@@ -17,6 +17,7 @@
 
 namespace {
 
+using testsupport::Entries;
 using testsupport::Layout;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
@@ -27,11 +28,6 @@ capture::SampleArray Counter(int offset = 0)
     for (int i = 0; i < capture::SampleCount; ++i)
         samples[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 7 + offset);
     return samples;
-}
-
-QByteArray Bytes(const capture::SamplingFileBytes& bytes)
-{
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
 QString Outcome(const std::optional<platform::IoError>& error)
@@ -141,7 +137,7 @@ void SamplingFileTest::encode()
     QFETCH(int, triggerPos);
     QFETCH(QByteArray, head);
     const capture::SampleArray samples = Counter(1);
-    const QByteArray bytes = Bytes(capture::EncodeSamplingFile(rateIndex, triggerPos, samples));
+    const QByteArray bytes = capture::ToByteArray(capture::EncodeSamplingFile(rateIndex, triggerPos, samples));
     QCOMPARE(bytes.size(), 2003);
     QCOMPARE(bytes.left(3), head);
     QCOMPARE(bytes.mid(3), Layout(0, 0, 0, samples).mid(3));
@@ -164,7 +160,7 @@ void SamplingFileTest::storeThenRead()
     const QString path = dir_.filePath(QStringLiteral("round.dat"));
     const capture::SampleArray samples = Counter(5);
     const capture::SamplingFileBytes bytes = capture::EncodeSamplingFile(9, 40000, samples);
-    QCOMPARE(Outcome(capture::StoreFile(path, Bytes(bytes))), QStringLiteral("ok"));
+    QCOMPARE(Outcome(capture::StoreFile(path, capture::ToByteArray(bytes))), QStringLiteral("ok"));
     QCOMPARE(ReadFile(path), Layout(9, 40000 >> 8, 40000 & 0xFF, samples));
 
     const capture::SamplingFileRead read = capture::ReadSamplingFile(path);
@@ -231,11 +227,10 @@ void SamplingFileTest::storeReplacesWithoutLeftovers()
     const QString folder = OpenFolder(QStringLiteral("replace"));
     const QString path = folder + QStringLiteral("/old.dat");
     QVERIFY(WriteFile(path, QByteArray(5000, 'o')));
-    const QByteArray content = Bytes(capture::EncodeSamplingFile(1, 2, Counter()));
+    const QByteArray content = capture::ToByteArray(capture::EncodeSamplingFile(1, 2, Counter()));
     QCOMPARE(Outcome(capture::StoreFile(path, content)), QStringLiteral("ok"));
     QCOMPARE(ReadFile(path), content);
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList{QStringLiteral("old.dat")});
+    QCOMPARE(Entries(folder), QStringList{QStringLiteral("old.dat")});
 }
 
 void SamplingFileTest::storeErrors_data()
@@ -253,9 +248,9 @@ void SamplingFileTest::storeErrors()
     QFETCH(QString, outcome);
     const QString folder = OpenFolder(QStringLiteral("errors"));
     QDir(folder).mkdir(QStringLiteral("folder"));
-    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList before = Entries(folder);
     QCOMPARE(Outcome(capture::StoreFile(folder + u'/' + name, QByteArray(2003, 'x'))), outcome);
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    QCOMPARE(Entries(folder), before);
 }
 
 void SamplingFileTest::writeProtectedFileReads()
@@ -292,8 +287,7 @@ void SamplingFileTest::storeIntoLockedFolderKeepsOldFile()
     QCOMPARE(child.exitCode, 0);
     QCOMPARE(QString::fromUtf8(child.output), QStringLiteral("Dateizugriff verweigert."));
     QCOMPARE(ReadFile(path), old);
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList{QStringLiteral("old.dat")});
+    QCOMPARE(Entries(folder), QStringList{QStringLiteral("old.dat")});
 }
 
 void SamplingFileTest::storeOverWriteProtectedFile()
@@ -323,8 +317,7 @@ void SamplingFileTest::storeBeyondFileSizeLimitKeepsOldFile()
     QCOMPARE(child.exitCode, 0);
     QCOMPARE(QString::fromUtf8(child.output), QStringLiteral("Kapazität der Diskette/Festplatte erschöpft."));
     QCOMPARE(ReadFile(path), old);
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             QStringList{QStringLiteral("old.dat")});
+    QCOMPARE(Entries(folder), QStringList{QStringLiteral("old.dat")});
 }
 
 int main(int argc, char* argv[])

@@ -60,7 +60,7 @@ void SoakTest::thousandAcquisitions()
             const QString path = files.filePath(QStringLiteral("run%1.dat").arg(run));
             const auto bytes = capture::EncodeSamplingFile(form.SampleRate->currentIndex(), form.Capture.TriggerPos,
                                                            form.Capture.Samples);
-            QVERIFY(!capture::StoreFile(path, QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+            QVERIFY(!capture::StoreFile(path, capture::ToByteArray(bytes)));
             const capture::SamplingFileRead read = capture::ReadSamplingFile(path);
             QVERIFY(!read.error);
             QVERIFY(read.record.samples == CaptureNumber(run));

@@ -161,7 +161,7 @@ void TriggerMaskLinkTest::loadingLeavesTheMaskAlone()
     const QString path = config_.filePath(QStringLiteral("capture.dat"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())), qint64(bytes.size()));
+    QCOMPARE(file.write(capture::ToByteArray(bytes)), qint64(bytes.size()));
     file.close();
 
     testsupport::OnNextModal([path](QWidget* modal) {
