@@ -1,0 +1,39 @@
+// Edge counts, periods, pulse widths and duty cycle of each channel over a range of samples.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace measure {
+
+inline constexpr int ChannelCount = 8;
+
+// Lengths of the whole periods or pulses seen, in microseconds.
+struct Spread {
+    int Count = 0;
+    double Min = 0;
+    double Average = 0;
+    double Max = 0;
+};
+
+struct ChannelTiming {
+    int RisingEdges = 0;
+    int FallingEdges = 0;
+    std::optional<Spread> Period; // rising edge to the next rising edge
+    std::optional<double> FrequencyHz;
+    std::optional<Spread> High;
+    std::optional<Spread> Low;
+    std::optional<double> DutyPercent; // high time over the whole periods
+};
+
+using ChannelTimings = std::array<ChannelTiming, ChannelCount>;
+
+// An edge lies at sample i when sample i differs from sample i - 1, and counts when
+// first <= i <= last: a marker on the sample where a level begins takes that edge in.
+// Only pulses and periods that begin and end on counted edges are measured.
+// first and last are clamped to the samples given; first > last measures nothing.
+ChannelTimings MeasureChannels(std::span<const std::uint8_t> samples, int first, int last, int microsPerSample);
+
+} // namespace measure

@@ -1,0 +1,41 @@
+// The measurement table of one view: its head line, column titles and one row per channel,
+// as the panel shows it and as it goes to the clipboard.
+#pragma once
+
+#include "capture/CaptureState.h"
+#include "measure/ChannelTiming.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+
+namespace measure {
+
+struct MeasurementInput {
+    const capture::SampleArray& samples;
+    int marker1X = 0; // pixel columns of the digital area
+    int marker2X = 0;
+    int viewStart = 0;
+    bool zoom = false;
+    int rateIndex = 0; // -1: no rate selected
+    std::int32_t triggerPos = 0;
+};
+
+struct MeasurementTable {
+    QString Head;
+    QStringList Columns;
+    std::array<QStringList, ChannelCount> Rows; // CH 0 first, one cell per column
+};
+
+QStringList ColumnTitles();
+// "CH k", the edge counts, then every time and share, the dash where there is none.
+QStringList RowCells(int channel, const ChannelTiming& timing);
+
+MeasurementTable BuildMeasurementTable(const MeasurementInput& input);
+
+// The head line, the column titles and the rows, cells split by tabs, each line ending in "\n".
+QString TabSeparatedText(const MeasurementTable& table);
+
+} // namespace measure

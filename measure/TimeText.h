@@ -1,0 +1,26 @@
+// Times, frequencies and shares as the measurement table writes them: a decimal comma, at most
+// three decimals, the unit that keeps the number below 1000.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace measure {
+
+// Shown where too few edges give no value.
+inline constexpr QChar NoValue{0x2014};
+
+// "12,5 µs", "1,999 ms", "31,984 s"; a negative time starts with "−".
+QString TimeText(double micros);
+// "31,25 Hz", "100 kHz", "1,5 MHz".
+QString FrequencyText(double hertz);
+// "50 %", "33,3 %": one decimal at most.
+QString PercentText(double percent);
+
+// The same, or the dash when there is no value.
+QString TimeText(std::optional<double> micros);
+QString FrequencyText(std::optional<double> hertz);
+QString PercentText(std::optional<double> percent);
+
+} // namespace measure
