@@ -1,0 +1,69 @@
+#include "window/MeasurementsPanel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+MeasurementsPanel::MeasurementsPanel(QWidget* parent) : QGroupBox(QStringLiteral("Messungen"), parent)
+{
+    setObjectName(QStringLiteral("Messungen"));
+    RangeHead = new QLabel(this);
+    RangeHead->setObjectName(QStringLiteral("RangeHead"));
+    CopyButton = new QPushButton(QStringLiteral("Kopieren"), this);
+    CopyButton->setObjectName(QStringLiteral("CopyButton"));
+    CopyButton->setToolTip(QStringLiteral("Tabelle als Text mit Tabulatoren in die Zwischenablage"));
+
+    const QStringList columns = measure::ColumnTitles();
+    Table = new QTableWidget(measure::ChannelCount, int(columns.size()), this);
+    Table->setObjectName(QStringLiteral("MeasurementTable"));
+    Table->setHorizontalHeaderLabels(columns);
+    Table->verticalHeader()->hide();
+    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table->setSelectionMode(QAbstractItemView::NoSelection);
+    Table->setFocusPolicy(Qt::NoFocus);
+    // All eight rows always in sight: the table is as tall as its contents.
+    Table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    Table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    for (int row = 0; row < Table->rowCount(); ++row)
+        for (int column = 0; column < Table->columnCount(); ++column) {
+            auto* item = new QTableWidgetItem;
+            // Numbers line up on the right; the channel name stays on the left.
+            item->setTextAlignment(column == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+            Table->setItem(row, column, item);
+        }
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(RangeHead, 1);
+    head->addWidget(CopyButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(Table);
+    layout->addStretch(1);
+
+    connect(CopyButton, &QPushButton::clicked, this, &MeasurementsPanel::CopyClick);
+}
+
+void MeasurementsPanel::ShowMeasurements(const measure::MeasurementInput& input)
+{
+    const measure::MeasurementTable table = measure::BuildMeasurementTable(input);
+    RangeHead->setText(table.Head);
+    for (int row = 0; row < measure::ChannelCount; ++row) {
+        const QStringList& cells = table.Rows[std::size_t(row)];
+        for (int column = 0; column < int(cells.size()); ++column)
+            Table->item(row, column)->setText(cells[column]);
+    }
+    Table->resizeColumnsToContents();
+    CopyText = measure::TabSeparatedText(table);
+}
+
+void MeasurementsPanel::CopyClick()
+{
+    QGuiApplication::clipboard()->setText(CopyText);
+}
