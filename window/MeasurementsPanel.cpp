@@ -1,6 +1,9 @@
 #include "window/MeasurementsPanel.h"
 
+#include <algorithm>
+
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -8,6 +11,13 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The channel name and the two edge counts come first.
+constexpr int FirstValueColumn = 3;
+
+} // namespace
 
 MeasurementsPanel::MeasurementsPanel(QWidget* parent) : QGroupBox(QStringLiteral("Messungen"), parent)
 {
@@ -26,8 +36,18 @@ MeasurementsPanel::MeasurementsPanel(QWidget* parent) : QGroupBox(QStringLiteral
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->setSelectionMode(QAbstractItemView::NoSelection);
     Table->setFocusPolicy(Qt::NoFocus);
+    // Widths fixed once for the widest cell there can be: fitting them to the contents on
+    // every update would cost more than the measuring itself.
+    const QFontMetrics metrics = Table->fontMetrics();
+    const int countWidth = metrics.horizontalAdvance(QStringLiteral("9999"));
+    const int valueWidth = metrics.horizontalAdvance(QStringLiteral("999,999 kHz"));
+    for (int column = 0; column < int(columns.size()); ++column) {
+        const int widest = column < FirstValueColumn ? countWidth : valueWidth;
+        Table->setColumnWidth(column, std::max(widest, metrics.horizontalAdvance(columns[column])) + 12);
+    }
+    Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Table->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
     // All eight rows always in sight: the table is as tall as its contents.
-    Table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     Table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -59,7 +79,6 @@ void MeasurementsPanel::ShowMeasurements(const measure::MeasurementInput& input)
         for (int column = 0; column < int(cells.size()); ++column)
             Table->item(row, column)->setText(cells[column]);
     }
-    Table->resizeColumnsToContents();
     CopyText = measure::TabSeparatedText(table);
 }
 
