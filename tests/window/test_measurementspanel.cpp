@@ -66,9 +66,9 @@ void MeasurementsPanelTest::wholeCapture()
     QCOMPARE(table->rowCount(), 8);
     QCOMPARE(table->horizontalHeaderItem(0)->text(), u"Kanal"_s);
     QCOMPARE(table->horizontalHeaderItem(13)->text(), u"Tastgrad"_s);
-    QCOMPARE(RowTexts(*table, 1), QStringList({u"CH 1"_s, u"200"_s, u"200"_s, u"10 µs"_s, u"10 µs"_s, u"10 µs"_s,
-                                               u"100 kHz"_s, u"5 µs"_s, u"5 µs"_s, u"5 µs"_s, u"5 µs"_s, u"5 µs"_s,
-                                               u"5 µs"_s, u"50 %"_s}));
+    QCOMPARE(RowTexts(*table, 1),
+             QStringList({u"CH 1"_s, u"200"_s, u"200"_s, u"10 µs"_s, u"10 µs"_s, u"10 µs"_s, u"100 kHz"_s, u"5 µs"_s,
+                          u"5 µs"_s, u"5 µs"_s, u"5 µs"_s, u"5 µs"_s, u"5 µs"_s, u"50 %"_s}));
     // The PWM over many periods: every duty from 10 % to 90 % is in there.
     const QStringList pwm = RowTexts(*table, 2);
     QCOMPARE(pwm.mid(3, 4), QStringList({u"100 µs"_s, u"100 µs"_s, u"100 µs"_s, u"10 kHz"_s}));
@@ -82,9 +82,9 @@ void MeasurementsPanelTest::singlePwmPeriodAfterZoom()
     // Zoomed view from sample 50: marker columns 72 and 1272 lie on samples 56 and 156.
     panel->ShowMeasurements({Demo().Samples, 1272, 72, 50, true, 0, DemoTriggerPos});
     QCOMPARE(head->text(), u"von \u2212200 µs bis \u2212100 µs nach Trigger"_s);
-    QCOMPARE(RowTexts(*table, 2), QStringList({u"CH 2"_s, u"2"_s, u"1"_s, u"100 µs"_s, u"100 µs"_s, u"100 µs"_s,
-                                               u"10 kHz"_s, u"40 µs"_s, u"40 µs"_s, u"40 µs"_s, u"60 µs"_s,
-                                               u"60 µs"_s, u"60 µs"_s, u"40 %"_s}));
+    QCOMPARE(RowTexts(*table, 2),
+             QStringList({u"CH 2"_s, u"2"_s, u"1"_s, u"100 µs"_s, u"100 µs"_s, u"100 µs"_s, u"10 kHz"_s, u"40 µs"_s,
+                          u"40 µs"_s, u"40 µs"_s, u"60 µs"_s, u"60 µs"_s, u"60 µs"_s, u"40 %"_s}));
     // CH 7 holds still there.
     QCOMPARE(RowTexts(*table, 7), QStringList({u"CH 7"_s, u"0"_s, u"0"_s, d, d, d, d, d, d, d, d, d, d, d}));
 
