@@ -68,11 +68,6 @@ QString PercentText(double percent)
     return DecimalText(percent, 1) + QStringLiteral(" %");
 }
 
-QString TimeText(std::optional<double> micros)
-{
-    return OrDash(micros, [](double v) { return TimeText(v); });
-}
-
 QString FrequencyText(std::optional<double> hertz)
 {
     return OrDash(hertz, [](double v) { return FrequencyText(v); });

@@ -19,7 +19,6 @@ QString FrequencyText(double hertz);
 QString PercentText(double percent);
 
 // The same, or the dash when there is no value.
-QString TimeText(std::optional<double> micros);
 QString FrequencyText(std::optional<double> hertz);
 QString PercentText(std::optional<double> percent);
 

@@ -77,10 +77,9 @@ void MeasureTextTest::percentText()
 
 void MeasureTextTest::missingValues()
 {
-    QCOMPARE(measure::TimeText(std::optional<double>()), u"—"_s);
     QCOMPARE(measure::FrequencyText(std::optional<double>()), u"—"_s);
     QCOMPARE(measure::PercentText(std::optional<double>()), u"—"_s);
-    QCOMPARE(measure::TimeText(std::optional<double>(12.5)), u"12,5 µs"_s);
+    QCOMPARE(measure::FrequencyText(std::optional<double>(31.25)), u"31,25 Hz"_s);
 }
 
 void MeasureTextTest::rangeFromMarkers_data()
