@@ -23,6 +23,8 @@ public:
     void AwaitAnswer();
     // Nothing more is read or reported.
     void Abandon();
+    // Bytes of the answer taken so far, missing ones included.
+    int BytesReceived() const { return answer_.Position(); }
 
 signals:
     void FirstByteArrived();

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/InterruptNotifier.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace cli {
+namespace {
+
+// A handler may only write to a pipe; the event loop reads the other end.
+int wakeUp[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakeUp[1], &byte, 1);
+}
+
+void Handle(int signal, void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
+} // namespace
+
+InterruptNotifier::InterruptNotifier(QObject* parent) : QObject(parent)
+{
+    if (::pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    notifier_ = std::make_unique<QSocketNotifier>(wakeUp[0], QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
+        char byte = 0;
+        while (::read(wakeUp[0], &byte, 1) > 0) {
+        }
+        emit Interrupted();
+    });
+    Handle(SIGINT, OnSignal);
+    Handle(SIGTERM, OnSignal);
+}
+
+InterruptNotifier::~InterruptNotifier()
+{
+    Handle(SIGINT, SIG_DFL);
+    Handle(SIGTERM, SIG_DFL);
+    notifier_.reset();
+    for (int& end : wakeUp) {
+        if (end >= 0)
+            ::close(end);
+        end = -1;
+    }
+}
+
+} // namespace cli

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// quelvarin-cli's command line: what each form asks for, and which forms are bad usage.
+#include "cli/CliArguments.h"
+#include "cli/RateArgument.h"
+
+#include <QTest>
+
+class CliArgumentsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rateTexts_data();
+    void rateTexts();
+    void badUsage_data();
+    void badUsage();
+    void captureDefaults();
+    void captureOptions();
+    void convertFiles();
+    void helpIsNoError();
+};
+
+namespace {
+
+cli::ParsedCommandLine Parse(const QString& line)
+{
+    return cli::ParseCommandLine(QStringList{QStringLiteral("quelvarin-cli")} + line.split(u' ', Qt::SkipEmptyParts));
+}
+
+} // namespace
+
+void CliArgumentsTest::rateTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+    QTest::newRow("list text") << QStringLiteral("1 µs") << 0;
+    QTest::newRow("ascii") << QStringLiteral("1us") << 0;
+    QTest::newRow("greek mu") << QStringLiteral("20 μs") << 4;
+    QTest::newRow("upper case") << QStringLiteral("500US") << 8;
+    QTest::newRow("milliseconds") << QStringLiteral("16ms") << 13;
+    QTest::newRow("test") << QStringLiteral("test") << 14;
+    QTest::newRow("not in the list") << QStringLiteral("3us") << -1;
+    QTest::newRow("prefix of a text") << QStringLiteral("1") << -1;
+    QTest::newRow("empty") << QString() << -1;
+}
+
+void CliArgumentsTest::rateTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    QCOMPARE(cli::RateIndexForArgument(text).value_or(-1), index);
+}
+
+void CliArgumentsTest::badUsage_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("nothing") << QString() << QStringLiteral("no command");
+    QTest::newRow("unknown command") << QStringLiteral("grab") << QStringLiteral("unknown command 'grab'");
+    QTest::newRow("no port") << QStringLiteral("capture -o x.dat") << QStringLiteral("--port");
+    QTest::newRow("no output") << QStringLiteral("capture --port COM6") << QStringLiteral("-o");
+    QTest::newRow("unknown option") << QStringLiteral("capture --port COM6 -o x.dat --speed 3")
+                                    << QStringLiteral("speed");
+    QTest::newRow("unknown rate") << QStringLiteral("capture --port COM6 -o x.dat --rate 3us")
+                                  << QStringLiteral("unknown rate '3us'");
+    QTest::newRow("short mask") << QStringLiteral("capture --port COM6 -o x.dat --mask 0101")
+                                << QStringLiteral("--mask");
+    QTest::newRow("mask digit 2") << QStringLiteral("capture --port COM6 -o x.dat --mask 01010102")
+                                  << QStringLiteral("--mask");
+    QTest::newRow("timeout zero") << QStringLiteral("capture --port COM6 -o x.dat --timeout 0")
+                                  << QStringLiteral("--timeout");
+    QTest::newRow("timeout text") << QStringLiteral("capture --port COM6 -o x.dat --timeout soon")
+                                  << QStringLiteral("--timeout");
+    QTest::newRow("unknown extension") << QStringLiteral("capture --port COM6 -o x.txt")
+                                       << QStringLiteral("extension of 'x.txt'");
+    QTest::newRow("stray argument") << QStringLiteral("capture --port COM6 -o x.dat more")
+                                    << QStringLiteral("unexpected argument 'more'");
+    QTest::newRow("convert one file") << QStringLiteral("convert in.dat") << QStringLiteral("IN and OUT");
+    QTest::newRow("convert three files") << QStringLiteral("convert a.dat b.vcd c.vcd") << QStringLiteral("IN and OUT");
+    QTest::newRow("convert unknown extension") << QStringLiteral("convert a.dat b") << QStringLiteral("extension");
+}
+
+void CliArgumentsTest::badUsage()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, says);
+    const cli::ParsedCommandLine parsed = Parse(line);
+    QVERIFY(!parsed.Run);
+    QVERIFY(parsed.BadUsage);
+    QVERIFY2(parsed.Usage.contains(says), qPrintable(parsed.Usage));
+    QVERIFY(parsed.Usage.startsWith(QStringLiteral("quelvarin-cli: ")));
+    QCOMPARE(parsed.Usage.count(u'\n'), 1); // one line
+}
+
+void CliArgumentsTest::captureDefaults()
+{
+    const cli::ParsedCommandLine parsed = Parse(QStringLiteral("capture --port COM6:19200,N,8,1 -o run.vcd"));
+    QVERIFY(parsed.Run);
+    const auto& capture = std::get<cli::CaptureArguments>(*parsed.Run);
+    QCOMPARE(capture.PortText, QStringLiteral("COM6:19200,N,8,1"));
+    QCOMPARE(capture.Output, QStringLiteral("run.vcd"));
+    QCOMPARE(capture.RateIndex, 0);
+    QCOMPARE(capture.Mask, std::uint8_t{0});
+    QVERIFY(!capture.TimeoutSeconds);
+}
+
+void CliArgumentsTest::captureOptions()
+{
+    const cli::ParsedCommandLine parsed =
+        Parse(QStringLiteral("capture --port /dev/ttyUSB0 --rate Test --mask 10000001 --timeout 3 --output r.DAT"));
+    QVERIFY(parsed.Run);
+    const auto& capture = std::get<cli::CaptureArguments>(*parsed.Run);
+    QCOMPARE(capture.RateIndex, 14);
+    QCOMPARE(capture.Mask, std::uint8_t{0x81}); // first digit is channel 7
+    QCOMPARE(capture.TimeoutSeconds.value_or(0), 3);
+    QCOMPARE(capture.Output, QStringLiteral("r.DAT"));
+}
+
+void CliArgumentsTest::convertFiles()
+{
+    const cli::ParsedCommandLine parsed = Parse(QStringLiteral("convert in.dat out.vcd"));
+    QVERIFY(parsed.Run);
+    const auto& convert = std::get<cli::ConvertArguments>(*parsed.Run);
+    QCOMPARE(convert.Input, QStringLiteral("in.dat"));
+    QCOMPARE(convert.Output, QStringLiteral("out.vcd"));
+}
+
+void CliArgumentsTest::helpIsNoError()
+{
+    for (const QString& line :
+         {QStringLiteral("--help"), QStringLiteral("capture --help"), QStringLiteral("convert --help")}) {
+        const cli::ParsedCommandLine parsed = Parse(line);
+        QVERIFY(!parsed.Run);
+        QVERIFY(!parsed.BadUsage);
+        QVERIFY2(parsed.Usage.startsWith(QStringLiteral("Usage: quelvarin-cli ")), qPrintable(parsed.Usage));
+    }
+}
+
+QTEST_GUILESS_MAIN(CliArgumentsTest)
+#include "test_cliarguments.moc"

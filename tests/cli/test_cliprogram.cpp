@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// quelvarin-cli as a child process against the simulated device on a published pseudo-terminal:
+// each format read back, and every failure with its exit code and its one line.
+#include "capture/SamplingFile.h"
+#include "capture/VcdExport.h"
+#include "sim/Answer.h"
+#include "sim/Device.h"
+#include "sim/PortLink.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+
+class CliProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void captureToSamplingFile();
+    void captureToVcd();
+    void requestCarriesRateAndMask();
+    void silentDeviceTimesOut();
+    void interruptAbandons();
+    void missingPort();
+    void convertReadsSamplingFile();
+    void convertRefusesBadInput_data();
+    void convertRefusesBadInput();
+    void badUsage();
+
+private:
+    struct Outcome {
+        int exitCode = -1;
+        QString errors;
+    };
+    void Publish(const sim::DeviceOptions& options);
+    std::unique_ptr<QProcess> Start(const QStringList& arguments);
+    Outcome Run(const QStringList& arguments);
+    QString Path(const QString& name) const { return files_->filePath(name); }
+
+    QTemporaryDir config_;
+    std::unique_ptr<QTemporaryDir> files_; // new for every test
+    std::unique_ptr<sim::Device> device_;
+    std::unique_ptr<sim::PortLink> link_;
+};
+
+namespace {
+
+constexpr int WaitMs = 10000;
+
+// The VCD without its $date section, which differs from run to run.
+QByteArray WithoutDate(QByteArray vcd)
+{
+    const qsizetype start = vcd.indexOf("$date");
+    const qsizetype end = vcd.indexOf("$end", start);
+    if (start >= 0 && end > start)
+        vcd.remove(start, end + 4 - start);
+    return vcd;
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void CliProgramTest::init()
+{
+    files_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(config_.isValid() && files_->isValid());
+    Publish({});
+}
+
+void CliProgramTest::cleanup()
+{
+    link_.reset();
+    device_.reset();
+}
+
+void CliProgramTest::Publish(const sim::DeviceOptions& options)
+{
+    link_.reset();
+    device_ = std::make_unique<sim::Device>(options);
+    QVERIFY(device_->IsOpen());
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+    link_ = std::make_unique<sim::PortLink>(QStringLiteral("COM6"), device_->SlavePath());
+    QCOMPARE(link_->Result(), sim::PortLink::Outcome::Published);
+}
+
+std::unique_ptr<QProcess> CliProgramTest::Start(const QStringList& arguments)
+{
+    auto process = std::make_unique<QProcess>();
+    process->start(QStringLiteral(QUELVARIN_CLI), arguments);
+    return process;
+}
+
+CliProgramTest::Outcome CliProgramTest::Run(const QStringList& arguments)
+{
+    const auto process = Start(arguments);
+    if (!process->waitForFinished(WaitMs))
+        return {};
+    return {process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1,
+            QString::fromUtf8(process->readAllStandardError())};
+}
+
+void CliProgramTest::captureToSamplingFile()
+{
+    const Outcome outcome =
+        Run({QStringLiteral("capture"), QStringLiteral("--port"), QStringLiteral("COM6:19200,N,8,1"),
+             QStringLiteral("-o"), Path(QStringLiteral("run.dat"))});
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(outcome.errors, QString()); // not a terminal: no progress line either
+
+    const capture::SamplingFileRead read = capture::ReadSamplingFile(Path(QStringLiteral("run.dat")));
+    QVERIFY(!read.error);
+    const sim::Answer sent = sim::MakeAnswer(0, 0);
+    QCOMPARE(read.record.samples, sent.Samples);
+    QCOMPARE(read.record.triggerPos, std::uint16_t(sent.TriggerWord - 256));
+    QCOMPARE(read.record.rateIndex, std::uint8_t{0});
+}
+
+void CliProgramTest::captureToVcd()
+{
+    const Outcome outcome =
+        Run({QStringLiteral("capture"), QStringLiteral("--port"), QStringLiteral("COM6"), QStringLiteral("--rate"),
+             QStringLiteral("20us"), QStringLiteral("-o"), Path(QStringLiteral("run.VCD"))});
+    QCOMPARE(outcome.exitCode, 0);
+    const sim::Answer sent = sim::MakeAnswer(4, 0);
+    const QByteArray expected = capture::WriteVcd(sent.Samples, sent.TriggerWord - 256, 4, {});
+    QCOMPARE(WithoutDate(Contents(Path(QStringLiteral("run.VCD")))), WithoutDate(expected));
+}
+
+void CliProgramTest::requestCarriesRateAndMask()
+{
+    const Outcome outcome = Run({QStringLiteral("capture"), QStringLiteral("--port"), QStringLiteral("COM6"),
+                                 QStringLiteral("--rate"), QStringLiteral("Test"), QStringLiteral("--mask"),
+                                 QStringLiteral("10000001"), QStringLiteral("-o"), Path(QStringLiteral("t.dat"))});
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(device_->Received(), QByteArray("\x0e\x81", 2));
+    const capture::SamplingFileRead read = capture::ReadSamplingFile(Path(QStringLiteral("t.dat")));
+    QVERIFY(!read.error);
+    QCOMPARE(read.record.samples, sim::MakeAnswer(14, 0x81).Samples);
+}
+
+void CliProgramTest::silentDeviceTimesOut()
+{
+    sim::DeviceOptions silent;
+    silent.Silent = true;
+    Publish(silent);
+    const Outcome outcome =
+        Run({QStringLiteral("capture"), QStringLiteral("--port"), QStringLiteral("COM6"), QStringLiteral("--timeout"),
+             QStringLiteral("1"), QStringLiteral("-o"), Path(QStringLiteral("never.dat"))});
+    QCOMPARE(outcome.exitCode, 1);
+    QCOMPARE(outcome.errors, QStringLiteral("quelvarin-cli: no complete answer within 1 s; nothing written\n"));
+    QVERIFY(!QFile::exists(Path(QStringLiteral("never.dat"))));
+}
+
+void CliProgramTest::interruptAbandons()
+{
+    sim::DeviceOptions silent;
+    silent.Silent = true;
+    Publish(silent);
+    const auto process = Start({QStringLiteral("capture"), QStringLiteral("--port"), QStringLiteral("COM6"),
+                                QStringLiteral("-o"), Path(QStringLiteral("never.dat"))});
+    QVERIFY(device_->WaitForReceived(2, WaitMs)); // the request is out: the program waits now
+    ::kill(static_cast<pid_t>(process->processId()), SIGINT);
+    QVERIFY(process->waitForFinished(WaitMs));
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process->exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process->readAllStandardError()),
+             QStringLiteral("quelvarin-cli: interrupted; nothing written\n"));
+    QVERIFY(!QFile::exists(Path(QStringLiteral("never.dat"))));
+}
+
+void CliProgramTest::missingPort()
+{
+    const Outcome outcome =
+        Run({QStringLiteral("capture"), QStringLiteral("--port"), QStringLiteral("COM7:19200,N,8,1"),
+             QStringLiteral("-o"), Path(QStringLiteral("none.dat"))});
+    QCOMPARE(outcome.exitCode, 1);
+    QVERIFY2(outcome.errors.endsWith(QStringLiteral("quelvarin-cli: cannot open port 'COM7:19200,N,8,1'\n")),
+             qPrintable(outcome.errors));
+    QVERIFY(!QFile::exists(Path(QStringLiteral("none.dat"))));
+}
+
+void CliProgramTest::convertReadsSamplingFile()
+{
+    const sim::Answer sent = sim::MakeAnswer(13, 0);
+    const QString input = Path(QStringLiteral("in.dat"));
+    QVERIFY(!capture::StoreFile(input, capture::ToByteArray(capture::EncodeSamplingFile(13, 300, sent.Samples))));
+    const Outcome outcome = Run({QStringLiteral("convert"), input, Path(QStringLiteral("out.vcd"))});
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(WithoutDate(Contents(Path(QStringLiteral("out.vcd")))),
+             WithoutDate(capture::WriteVcd(sent.Samples, 300, 13, {})));
+}
+
+void CliProgramTest::convertRefusesBadInput_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("short file") << QByteArray(100, '\0') << QStringLiteral("file too short");
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("file too short");
+}
+
+void CliProgramTest::convertRefusesBadInput()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    const QString input = Path(QStringLiteral("short.dat"));
+    QVERIFY(!capture::StoreFile(input, content));
+    const QString output = Path(QStringLiteral("out.vcd"));
+    const Outcome outcome = Run({QStringLiteral("convert"), input, output});
+    QCOMPARE(outcome.exitCode, 1);
+    QCOMPARE(outcome.errors, QStringLiteral("quelvarin-cli: cannot read '%1': %2\n").arg(input, reason));
+    QVERIFY(!QFile::exists(output));
+
+    const Outcome missing = Run({QStringLiteral("convert"), Path(QStringLiteral("absent.dat")), output});
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY2(missing.errors.endsWith(QStringLiteral("absent.dat': no such file\n")), qPrintable(missing.errors));
+}
+
+void CliProgramTest::badUsage()
+{
+    const Outcome outcome = Run({QStringLiteral("capture"), QStringLiteral("--port")});
+    QCOMPARE(outcome.exitCode, 2);
+    QVERIFY(outcome.errors.startsWith(QStringLiteral("quelvarin-cli: ")));
+    QCOMPARE(outcome.errors.count(u'\n'), 1);
+    QVERIFY(device_->Received().isEmpty()); // bad usage touches no port
+}
+
+QTEST_GUILESS_MAIN(CliProgramTest)
+#include "test_cliprogram.moc"
