@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliArguments.h"
 
+#include "capture/CaptureState.h"
 #include "cli/OutputFile.h"
 #include "cli/RateArgument.h"
 #include "link/MaskTextToByte.h"
@@ -18,6 +19,8 @@ const QString Overview =
                    "  capture --port TEXT [--rate TEXT] [--mask BITS] [--timeout S] -o FILE\n"
                    "                         acquire one capture from the device and write FILE\n"
                    "  convert IN OUT         write the sampling file IN in the format of OUT\n"
+                   "  measure FILE [--from S] [--to S]\n"
+                   "                         timing of every channel over samples S..S (default all)\n"
                    "\n"
                    "The extension of an output file picks its format: .dat (sampling file), .vcd.\n"
                    "Run 'quelvarin-cli COMMAND --help' for a command's options.\n");
@@ -131,6 +134,44 @@ ParsedCommandLine ParseConvert(const QStringList& arguments)
     return {Command{ConvertArguments{files[0], files[1]}}, {}, false};
 }
 
+// A sample number 0..1999, or nothing.
+std::optional<int> SampleNumber(const QString& text)
+{
+    bool ok = false;
+    const int sample = text.toInt(&ok);
+    if (!ok || sample < 0 || sample >= capture::SampleCount)
+        return std::nullopt;
+    return sample;
+}
+
+ParsedCommandLine ParseMeasure(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Prints edges, periods, pulse widths and duty cycle of every channel, tab-separated."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A sampling file (.dat)."));
+    const QCommandLineOption from(QStringLiteral("from"), QStringLiteral("First sample (default 0)."),
+                                  QStringLiteral("S"), QStringLiteral("0"));
+    const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("Last sample (default 1999)."),
+                                QStringLiteral("S"), QString::number(capture::SampleCount - 1));
+    parser.addOptions({from, to});
+    const QString name = QStringLiteral("measure");
+    if (const auto error = ParseOptions(parser, arguments))
+        return Bad(*error, name);
+    if (parser.isSet(QStringLiteral("help")))
+        return Help(UsageOf(parser, QStringLiteral("measure FILE [--from S] [--to S]")));
+    if (parser.positionalArguments().size() != 1)
+        return Bad(QStringLiteral("measure needs one FILE"), name);
+    const auto first = SampleNumber(parser.value(from));
+    const auto last = SampleNumber(parser.value(to));
+    if (!first || !last)
+        return Bad(QStringLiteral("--from and --to want sample numbers 0..%1").arg(capture::SampleCount - 1), name);
+    if (*first > *last)
+        return Bad(QStringLiteral("--from must not lie after --to"), name);
+    return {Command{MeasureArguments{parser.positionalArguments().first(), *first, *last}}, {}, false};
+}
+
 } // namespace
 
 ParsedCommandLine ParseCommandLine(const QStringList& arguments)
@@ -146,6 +187,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments)
         return ParseCapture(rest);
     if (command == QLatin1String("convert"))
         return ParseConvert(rest);
+    if (command == QLatin1String("measure"))
+        return ParseMeasure(rest);
     return Bad(QStringLiteral("unknown command '%1'").arg(command));
 }
 

@@ -25,7 +25,13 @@ struct ConvertArguments {
     QString Output;
 };
 
-using Command = std::variant<CaptureArguments, ConvertArguments>;
+struct MeasureArguments {
+    QString Input;
+    int From = 0; // samples, inclusive
+    int To = 0;
+};
+
+using Command = std::variant<CaptureArguments, ConvertArguments, MeasureArguments>;
 
 struct ParsedCommandLine {
     std::optional<Command> Run; // set: the command to carry out

@@ -3,6 +3,7 @@
 #include "cli/CaptureCommand.h"
 #include "cli/CliArguments.h"
 #include "cli/ConvertCommand.h"
+#include "cli/MeasureCommand.h"
 
 #include <QCoreApplication>
 
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
     return std::visit(Dispatch{
                           [](const cli::CaptureArguments& arguments) { return cli::RunCapture(arguments); },
                           [](const cli::ConvertArguments& arguments) { return cli::RunConvert(arguments); },
+                          [](const cli::MeasureArguments& arguments) { return cli::RunMeasure(arguments); },
                       },
                       *parsed.Run);
 }

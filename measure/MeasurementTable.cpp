@@ -46,12 +46,18 @@ QStringList RowCells(int channel, const ChannelTiming& timing)
 
 MeasurementTable BuildMeasurementTable(const MeasurementInput& input)
 {
-    const int u = capture::MicrosPerSample(input.rateIndex);
     const SampleRange range = RangeFromMarkers(input.marker1X, input.marker2X, input.viewStart, input.zoom);
-    const ChannelTimings timings = MeasureChannels(input.samples, range.First, range.Last, u);
+    return BuildRangeTable(input.samples, range, input.rateIndex, input.triggerPos);
+}
+
+MeasurementTable BuildRangeTable(const capture::SampleArray& samples, SampleRange range, int rateIndex,
+                                 std::int32_t triggerPos)
+{
+    const int u = capture::MicrosPerSample(rateIndex);
+    const ChannelTimings timings = MeasureChannels(samples, range.First, range.Last, u);
 
     MeasurementTable table;
-    table.Head = RangeHeadText(range, input.triggerPos, u);
+    table.Head = RangeHeadText(range, triggerPos, u);
     table.Columns = ColumnTitles();
     for (int channel = 0; channel < ChannelCount; ++channel)
         table.Rows[std::size_t(channel)] = RowCells(channel, timings[std::size_t(channel)]);

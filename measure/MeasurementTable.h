@@ -4,6 +4,7 @@
 
 #include "capture/CaptureState.h"
 #include "measure/ChannelTiming.h"
+#include "measure/MeasureRange.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,9 @@ QStringList ColumnTitles();
 QStringList RowCells(int channel, const ChannelTiming& timing);
 
 MeasurementTable BuildMeasurementTable(const MeasurementInput& input);
+// The same for a range of samples given directly.
+MeasurementTable BuildRangeTable(const capture::SampleArray& samples, SampleRange range, int rateIndex,
+                                 std::int32_t triggerPos);
 
 // The head line, the column titles and the rows, cells split by tabs, each line ending in "\n".
 QString TabSeparatedText(const MeasurementTable& table);

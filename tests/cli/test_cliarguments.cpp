@@ -16,6 +16,7 @@ private slots:
     void captureDefaults();
     void captureOptions();
     void convertFiles();
+    void measureRange();
     void helpIsNoError();
 };
 
@@ -76,6 +77,10 @@ void CliArgumentsTest::badUsage_data()
                                     << QStringLiteral("unexpected argument 'more'");
     QTest::newRow("convert one file") << QStringLiteral("convert in.dat") << QStringLiteral("IN and OUT");
     QTest::newRow("convert three files") << QStringLiteral("convert a.dat b.vcd c.vcd") << QStringLiteral("IN and OUT");
+    QTest::newRow("measure no file") << QStringLiteral("measure") << QStringLiteral("one FILE");
+    QTest::newRow("measure past the capture") << QStringLiteral("measure a.dat --to 2000") << QStringLiteral("0..1999");
+    QTest::newRow("measure reversed") << QStringLiteral("measure a.dat --from 30 --to 20")
+                                      << QStringLiteral("after --to");
     QTest::newRow("convert unknown extension") << QStringLiteral("convert a.dat b") << QStringLiteral("extension");
 }
 
@@ -122,6 +127,20 @@ void CliArgumentsTest::convertFiles()
     const auto& convert = std::get<cli::ConvertArguments>(*parsed.Run);
     QCOMPARE(convert.Input, QStringLiteral("in.dat"));
     QCOMPARE(convert.Output, QStringLiteral("out.vcd"));
+}
+
+void CliArgumentsTest::measureRange()
+{
+    const cli::ParsedCommandLine whole = Parse(QStringLiteral("measure run.dat"));
+    QVERIFY(whole.Run);
+    QCOMPARE(std::get<cli::MeasureArguments>(*whole.Run).From, 0);
+    QCOMPARE(std::get<cli::MeasureArguments>(*whole.Run).To, 1999);
+    const cli::ParsedCommandLine part = Parse(QStringLiteral("measure run.dat --from 56 --to 156"));
+    QVERIFY(part.Run);
+    const auto& measure = std::get<cli::MeasureArguments>(*part.Run);
+    QCOMPARE(measure.Input, QStringLiteral("run.dat"));
+    QCOMPARE(measure.From, 56);
+    QCOMPARE(measure.To, 156);
 }
 
 void CliArgumentsTest::helpIsNoError()

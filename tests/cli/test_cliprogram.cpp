@@ -30,6 +30,7 @@ private slots:
     void convertReadsSamplingFile();
     void convertRefusesBadInput_data();
     void convertRefusesBadInput();
+    void measurePrintsTable();
     void badUsage();
 
 private:
@@ -223,6 +224,29 @@ void CliProgramTest::convertRefusesBadInput()
     const Outcome missing = Run({QStringLiteral("convert"), Path(QStringLiteral("absent.dat")), output});
     QCOMPARE(missing.exitCode, 1);
     QVERIFY2(missing.errors.endsWith(QStringLiteral("absent.dat': no such file\n")), qPrintable(missing.errors));
+}
+
+void CliProgramTest::measurePrintsTable()
+{
+    const QString input = Path(QStringLiteral("demo.dat"));
+    const sim::Answer sent = sim::MakeAnswer(0, 0);
+    QVERIFY(!capture::StoreFile(input, capture::ToByteArray(capture::EncodeSamplingFile(0, 500, sent.Samples))));
+    auto process = Start({QStringLiteral("measure"), input, QStringLiteral("--from"), QStringLiteral("100"),
+                          QStringLiteral("--to"), QStringLiteral("300")});
+    QVERIFY(process->waitForFinished(WaitMs));
+    QCOMPARE(process->exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(process->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 10); // head, titles, CH 0 .. CH 7
+    QCOMPARE(lines[0], QStringLiteral("von −400 µs bis −200 µs nach Trigger"));
+    QVERIFY(lines[1].startsWith(QStringLiteral("Kanal\tSteigend\tFallend\t")));
+    // The demo clock: 10 samples a period, 5 high, 5 low.
+    const QStringList clock = lines[3].split(u'\t');
+    QCOMPARE(clock.size(), 14);
+    QCOMPARE(clock[0], QStringLiteral("CH 1"));
+    QCOMPARE(clock.mid(3, 4), (QStringList{QStringLiteral("10 µs"), QStringLiteral("10 µs"), QStringLiteral("10 µs"),
+                                           QStringLiteral("100 kHz")}));
+    QCOMPARE(clock[7], QStringLiteral("5 µs"));
+    QCOMPARE(clock[13], QStringLiteral("50 %"));
 }
 
 void CliProgramTest::badUsage()
