@@ -52,6 +52,8 @@ SampleSource SourceFor(Pattern pattern, std::uint8_t rateIndex)
         pattern = rateIndex == capture::TestRateIndex ? Pattern::Counter : Pattern::Demo;
     if (pattern == Pattern::Counter)
         return CounterSample;
+    if (pattern == Pattern::I2c)
+        return I2cSample;
     return DemoSample;
 }
 

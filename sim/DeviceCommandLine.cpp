@@ -35,8 +35,9 @@ DeviceCommand ParseDeviceCommand(const QStringList& arguments)
     parser.addOptions({
         {QStringLiteral("port"), QStringLiteral("COM name to publish (default COM6)."), QStringLiteral("COMn"),
          QStringLiteral("COM6")},
-        {QStringLiteral("pattern"), QStringLiteral("auto (counter for Test, demo mix otherwise), counter or demo."),
-         QStringLiteral("name"), QStringLiteral("auto")},
+        {QStringLiteral("pattern"),
+         QStringLiteral("auto (counter for Test, demo mix otherwise), counter, demo or i2c."), QStringLiteral("name"),
+         QStringLiteral("auto")},
         {QStringLiteral("fast"),
          QStringLiteral("Send as fast as the line takes bytes (default: the line's baud rate).")},
         {QStringLiteral("baud"), QStringLiteral("Pace at this baud rate, 10 bits a byte, whatever the line is set to."),
@@ -66,8 +67,10 @@ DeviceCommand ParseDeviceCommand(const QStringList& arguments)
         options.Source = Pattern::Counter;
     else if (pattern == QLatin1String("demo"))
         options.Source = Pattern::Demo;
+    else if (pattern == QLatin1String("i2c"))
+        options.Source = Pattern::I2c;
     else
-        Fail(QStringLiteral("unknown pattern %1 (auto, counter or demo)").arg(pattern));
+        Fail(QStringLiteral("unknown pattern %1 (auto, counter, demo or i2c)").arg(pattern));
 
     options.Pace = Pacing::Line;
     if (parser.isSet(QStringLiteral("fast")) && parser.isSet(QStringLiteral("baud")))
@@ -95,6 +98,7 @@ QString DescribeOptions(const DeviceOptions& options)
     QStringList parts;
     parts << (options.Source == Pattern::Counter ? QStringLiteral("counter")
               : options.Source == Pattern::Demo  ? QStringLiteral("demo mix")
+              : options.Source == Pattern::I2c   ? QStringLiteral("I2C transactions")
                                                  : QStringLiteral("counter for Test, demo mix otherwise"));
     if (options.Pace == Pacing::Fast)
         parts << QStringLiteral("as fast as possible");

@@ -2,6 +2,7 @@
 // demo mix of familiar signals for every other rate.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -14,6 +15,7 @@ enum class Pattern {
     ByRate, // the counter for the "Test" rate, the demo mix for any other
     Counter,
     Demo,
+    I2c, // a write and a read transaction, whatever the rate
 };
 
 // Channel map and timing of the demo mix, in samples.
@@ -37,11 +39,27 @@ inline constexpr int SlowCounterChannel = 6; // a 2-bit counter on channels 6 an
 inline constexpr int SlowCounterStep = 250;
 } // namespace demo
 
+// Channel map, timing and bytes of the I2C pattern, in samples.
+namespace i2c {
+inline constexpr int SclChannel = 0;
+inline constexpr int SdaChannel = 1;
+inline constexpr std::uint8_t Address = 0x50;
+inline constexpr std::array<std::uint8_t, 2> WriteData{0x12, 0x34};
+inline constexpr std::array<std::uint8_t, 2> ReadData{0x56, 0x78}; // the master answers the last with NACK
+inline constexpr int SamplesPerBit = 20;                           // SCL low for the first half, high for the second
+inline constexpr int WriteStart = 100;                             // the start condition of each transaction
+inline constexpr int ReadStart = 900;
+inline constexpr int Repeat = 2048;
+} // namespace i2c
+
 // Sample n of the counter: n mod 256, so every byte value and analog level appears.
 std::uint8_t CounterSample(std::int64_t n);
 
 // Sample n of the demo mix.
 std::uint8_t DemoSample(std::int64_t n);
+
+// Sample n of the I2C pattern: SCL and SDA, every other channel low.
+std::uint8_t I2cSample(std::int64_t n);
 
 // The two bytes of SPI burst number k: 0xA5, then k mod 256.
 std::uint8_t SpiBurstByte(std::int64_t burst, int index);

@@ -1,0 +1,66 @@
+#include "decode/DecodeWorker.h"
+
+#include "decode/Library.h"
+
+#include <QMetaObject>
+
+namespace decode {
+
+DecodeWorker::DecodeWorker(QObject* parent, RunFunction run) : QObject(parent), Run(std::move(run)) {}
+
+DecodeWorker::~DecodeWorker()
+{
+    {
+        const std::lock_guard lock(Mutex);
+        Stopping = true;
+        Cancel = true;
+    }
+    Wake.notify_one();
+    if (Thread.joinable())
+        Thread.join();
+}
+
+quint64 DecodeWorker::Request(const DecodeConfig& config, const capture::SampleArray& samples, int rateIndex)
+{
+    EnsureLibrary(); // here, on the main thread, not on the worker's
+    const quint64 number = ++Latest;
+    {
+        const std::lock_guard lock(Mutex);
+        Pending = Job{number, config, samples, rateIndex};
+        Cancel = true; // the run going on, if any, is out of date
+    }
+    Wake.notify_one();
+    if (!Thread.joinable())
+        Thread = std::thread([this] { Loop(); });
+    return number;
+}
+
+void DecodeWorker::Loop()
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(Mutex);
+            Wake.wait(lock, [this] { return Stopping || Pending; });
+            if (Stopping)
+                return;
+            job = std::move(*Pending);
+            Pending.reset();
+            Cancel = false;
+        }
+        DecodeResult result = Run(job.config, job.samples, job.rateIndex, &Cancel);
+        if (!result.cancelled)
+            QMetaObject::invokeMethod(
+                this, [this, number = job.number, result = std::move(result)] { Deliver(number, result); },
+                Qt::QueuedConnection);
+    }
+}
+
+void DecodeWorker::Deliver(quint64 number, const DecodeResult& result)
+{
+    // A request made after this run began makes its result out of date, even if it finished.
+    if (number == Latest)
+        emit ResultReady(number, result);
+}
+
+} // namespace decode
