@@ -19,6 +19,8 @@ const QString Overview =
                    "  capture --port TEXT [--rate TEXT] [--mask BITS] [--timeout S] -o FILE\n"
                    "                         acquire one capture from the device and write FILE\n"
                    "  convert IN OUT         write the sampling file IN in the format of OUT\n"
+                   "  decode FILE -P DECODER[:key=value...] [-P ...] [--format text|csv]\n"
+                   "                         run protocol decoders, e.g. -P uart:rx=CH0:baudrate=100000\n"
                    "  measure FILE [--from S] [--to S]\n"
                    "                         timing of every channel over samples S..S (default all)\n"
                    "\n"
@@ -172,6 +174,39 @@ ParsedCommandLine ParseMeasure(const QStringList& arguments)
     return {Command{MeasureArguments{parser.positionalArguments().first(), *first, *last}}, {}, false};
 }
 
+ParsedCommandLine ParseDecode(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Runs protocol decoders over a sampling file and prints one annotation a line:\n"
+                       "START-END DECODER CLASS: TEXT, samples counted from 0. Each -P is one stack; a comma in it\n"
+                       "stacks the next decoder on the one before."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A sampling file (.dat)."));
+    const QCommandLineOption decoder(QStringLiteral("P"), QStringLiteral("Decoder with its channels and options."),
+                                     QStringLiteral("decoder"));
+    const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("text (default) or csv."),
+                                    QStringLiteral("style"), QStringLiteral("text"));
+    parser.addOptions({decoder, format});
+    const QString name = QStringLiteral("decode");
+    if (const auto error = ParseOptions(parser, arguments))
+        return Bad(*error, name);
+    if (parser.isSet(QStringLiteral("help")))
+        return Help(
+            UsageOf(parser, QStringLiteral("decode FILE -P DECODER[:key=value...] [-P ...] [--format text|csv]")));
+    if (parser.positionalArguments().size() != 1)
+        return Bad(QStringLiteral("decode needs one FILE"), name);
+    if (parser.values(decoder).isEmpty())
+        return Bad(QStringLiteral("decode needs at least one -P"), name);
+    DecodeArguments decode{parser.positionalArguments().first(), parser.values(decoder), DecodeArguments::Style::Text};
+    const QString style = parser.value(format);
+    if (style == QLatin1String("csv"))
+        decode.Format = DecodeArguments::Style::Csv;
+    else if (style != QLatin1String("text"))
+        return Bad(QStringLiteral("--format is text or csv, not '%1'").arg(style), name);
+    return {Command{decode}, {}, false};
+}
+
 } // namespace
 
 ParsedCommandLine ParseCommandLine(const QStringList& arguments)
@@ -189,6 +224,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments)
         return ParseConvert(rest);
     if (command == QLatin1String("measure"))
         return ParseMeasure(rest);
+    if (command == QLatin1String("decode"))
+        return ParseDecode(rest);
     return Bad(QStringLiteral("unknown command '%1'").arg(command));
 }
 

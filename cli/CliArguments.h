@@ -31,7 +31,14 @@ struct MeasureArguments {
     int To = 0;
 };
 
-using Command = std::variant<CaptureArguments, ConvertArguments, MeasureArguments>;
+struct DecodeArguments {
+    enum class Style { Text, Csv };
+    QString Input;
+    QStringList Decoders; // the -P arguments, one stack each
+    Style Format = Style::Text;
+};
+
+using Command = std::variant<CaptureArguments, ConvertArguments, MeasureArguments, DecodeArguments>;
 
 struct ParsedCommandLine {
     std::optional<Command> Run; // set: the command to carry out

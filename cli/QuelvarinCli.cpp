@@ -3,6 +3,7 @@
 #include "cli/CaptureCommand.h"
 #include "cli/CliArguments.h"
 #include "cli/ConvertCommand.h"
+#include "cli/DecodeCommand.h"
 #include "cli/MeasureCommand.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ int main(int argc, char* argv[])
                           [](const cli::CaptureArguments& arguments) { return cli::RunCapture(arguments); },
                           [](const cli::ConvertArguments& arguments) { return cli::RunConvert(arguments); },
                           [](const cli::MeasureArguments& arguments) { return cli::RunMeasure(arguments); },
+                          [](const cli::DecodeArguments& arguments) { return cli::RunDecode(arguments); },
                       },
                       *parsed.Run);
 }

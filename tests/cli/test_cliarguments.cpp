@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quelvarin-cli's command line: what each form asks for, and which forms are bad usage.
 #include "cli/CliArguments.h"
+#include "cli/DecoderArguments.h"
 #include "cli/RateArgument.h"
 
 #include <QTest>
@@ -17,6 +18,10 @@ private slots:
     void captureOptions();
     void convertFiles();
     void measureRange();
+    void decodeOptions();
+    void decoderStacks();
+    void decoderFaults_data();
+    void decoderFaults();
     void helpIsNoError();
 };
 
@@ -81,6 +86,9 @@ void CliArgumentsTest::badUsage_data()
     QTest::newRow("measure past the capture") << QStringLiteral("measure a.dat --to 2000") << QStringLiteral("0..1999");
     QTest::newRow("measure reversed") << QStringLiteral("measure a.dat --from 30 --to 20")
                                       << QStringLiteral("after --to");
+    QTest::newRow("decode no decoder") << QStringLiteral("decode a.dat") << QStringLiteral("-P");
+    QTest::newRow("decode bad format") << QStringLiteral("decode a.dat -P uart --format xml")
+                                       << QStringLiteral("text or csv");
     QTest::newRow("convert unknown extension") << QStringLiteral("convert a.dat b") << QStringLiteral("extension");
 }
 
@@ -141,6 +149,85 @@ void CliArgumentsTest::measureRange()
     QCOMPARE(measure.Input, QStringLiteral("run.dat"));
     QCOMPARE(measure.From, 56);
     QCOMPARE(measure.To, 156);
+}
+
+void CliArgumentsTest::decodeOptions()
+{
+    const cli::ParsedCommandLine parsed =
+        Parse(QStringLiteral("decode run.dat -P uart:rx=CH0 -P spi:clk=CH3,spiflash --format csv"));
+    QVERIFY(parsed.Run);
+    const auto& decode = std::get<cli::DecodeArguments>(*parsed.Run);
+    QCOMPARE(decode.Input, QStringLiteral("run.dat"));
+    QCOMPARE(decode.Decoders, (QStringList{QStringLiteral("uart:rx=CH0"), QStringLiteral("spi:clk=CH3,spiflash")}));
+    QCOMPARE(decode.Format, cli::DecodeArguments::Style::Csv);
+}
+
+namespace {
+
+// Two decoders shaped like the installed ones, so the tests need no library.
+const decode::DecoderInfo* FakeDecoder(const QString& id)
+{
+    static const decode::DecoderInfo uart = [] {
+        decode::DecoderInfo info;
+        info.id = QStringLiteral("uart");
+        info.optionalChannels = {{QStringLiteral("rx"), {}, {}}, {QStringLiteral("tx"), {}, {}}};
+        info.options = {{QStringLiteral("baudrate"), {}, qint64(115200), {}}};
+        return info;
+    }();
+    static const decode::DecoderInfo words = [] {
+        decode::DecoderInfo info;
+        info.id = QStringLiteral("words");
+        info.options = {{QStringLiteral("width"), {}, qint64(8), {}}};
+        return info;
+    }();
+    if (id == uart.id)
+        return &uart;
+    return id == words.id ? &words : nullptr;
+}
+
+} // namespace
+
+void CliArgumentsTest::decoderStacks()
+{
+    const auto config = cli::StacksFromArguments(
+        {QStringLiteral("uart:rx=CH0:tx=d7:baudrate=100000"), QStringLiteral("uart:rx=3,words:width=16")}, FakeDecoder);
+    QVERIFY(std::holds_alternative<decode::DecodeConfig>(config));
+    const auto& stacks = std::get<decode::DecodeConfig>(config);
+    QCOMPARE(stacks.size(), std::size_t(2));
+    QCOMPARE(stacks[0].layers.size(), std::size_t(1));
+    const decode::DecoderSetup& first = stacks[0].layers[0];
+    QCOMPARE(first.id, QStringLiteral("uart"));
+    QCOMPARE(first.channels, (std::map<QString, int>{{QStringLiteral("rx"), 0}, {QStringLiteral("tx"), 7}}));
+    QCOMPARE(first.options.at(QStringLiteral("baudrate")).toString(), QStringLiteral("100000"));
+    QCOMPARE(stacks[1].layers.size(), std::size_t(2));
+    QCOMPARE(stacks[1].layers[0].channels.at(QStringLiteral("rx")), 3);
+    QCOMPARE(stacks[1].layers[1].id, QStringLiteral("words"));
+    QCOMPARE(stacks[1].layers[1].options.at(QStringLiteral("width")).toString(), QStringLiteral("16"));
+}
+
+void CliArgumentsTest::decoderFaults_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("unknown decoder") << QStringLiteral("can:rx=CH0") << QStringLiteral("no decoder 'can' is installed");
+    QTest::newRow("unknown key") << QStringLiteral("uart:rx=CH0:parity=odd")
+                                 << QStringLiteral("uart has no channel or option 'parity'");
+    QTest::newRow("channel eight") << QStringLiteral("uart:rx=CH8")
+                                   << QStringLiteral("channel rx of uart wants CH0 ... CH7, not 'CH8'");
+    QTest::newRow("channel word") << QStringLiteral("uart:rx=clock")
+                                  << QStringLiteral("channel rx of uart wants CH0 ... CH7, not 'clock'");
+    QTest::newRow("no value") << QStringLiteral("uart:rx") << QStringLiteral("'rx' in 'uart:rx' is not key=value");
+    QTest::newRow("unknown upper layer") << QStringLiteral("uart:rx=CH0,lines")
+                                         << QStringLiteral("no decoder 'lines' is installed");
+}
+
+void CliArgumentsTest::decoderFaults()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, fault);
+    const auto config = cli::StacksFromArguments({argument}, FakeDecoder);
+    QVERIFY(std::holds_alternative<QString>(config));
+    QCOMPARE(std::get<QString>(config), fault);
 }
 
 void CliArgumentsTest::helpIsNoError()

@@ -6,6 +6,7 @@
 #include "sim/Answer.h"
 #include "sim/Device.h"
 #include "sim/PortLink.h"
+#include "tests/decode/Reference.h"
 
 #include <QFile>
 #include <QProcess>
@@ -31,6 +32,9 @@ private slots:
     void convertRefusesBadInput_data();
     void convertRefusesBadInput();
     void measurePrintsTable();
+    void decodeMatchesReference_data();
+    void decodeMatchesReference();
+    void decodeFaults();
     void badUsage();
 
 private:
@@ -247,6 +251,55 @@ void CliProgramTest::measurePrintsTable()
                                            QStringLiteral("100 kHz")}));
     QCOMPARE(clock[7], QStringLiteral("5 µs"));
     QCOMPARE(clock[13], QStringLiteral("50 %"));
+}
+
+void CliProgramTest::decodeMatchesReference_data()
+{
+    QTest::addColumn<QString>("decoder");
+    QTest::addColumn<QString>("annotations");
+    QTest::newRow("uart") << QStringLiteral("uart:rx=CH0:baudrate=100000") << QStringLiteral("uart=rx-data");
+    QTest::newRow("spi") << QStringLiteral("spi:clk=CH3:mosi=CH4:cs=CH5") << QStringLiteral("spi=mosi-data");
+}
+
+void CliProgramTest::decodeMatchesReference()
+{
+    QFETCH(QString, decoder);
+    QFETCH(QString, annotations);
+    if (testdecode::ReferenceProgram().isEmpty())
+        QSKIP("sigrok-cli is not installed");
+    const sim::Answer sent = sim::MakeAnswer(0, 0);
+    const QString input = Path(QStringLiteral("demo.dat"));
+    QVERIFY(!capture::StoreFile(input, capture::ToByteArray(capture::EncodeSamplingFile(0, 0, sent.Samples))));
+    const auto reference = testdecode::ReferenceDecode(sent.Samples, 0, decoder, annotations);
+    QVERIFY(reference && !reference->empty());
+
+    auto process = Start({QStringLiteral("decode"), input, QStringLiteral("-P"), decoder});
+    QVERIFY(process->waitForFinished(WaitMs));
+    QCOMPARE(process->exitCode(), 0);
+    // "START-END DECODER CLASS: TEXT", kept for the class the reference was asked for.
+    const QString wanted = u' ' + annotations.section(u'=', 0, 0) + u' ' + annotations.section(u'=', 1) + u':';
+    std::vector<testdecode::ReferenceAnnotation> ours;
+    for (const QString& line : QString::fromUtf8(process->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype at = line.indexOf(wanted);
+        if (at < 0)
+            continue;
+        const QStringList span = line.left(at).split(u'-');
+        ours.push_back({span[0].toLongLong(), span[1].toLongLong(), line.mid(at + wanted.size() + 1)});
+    }
+    QCOMPARE(ours, *reference);
+}
+
+void CliProgramTest::decodeFaults()
+{
+    const QString input = Path(QStringLiteral("demo.dat"));
+    QVERIFY(!capture::StoreFile(input, capture::ToByteArray(capture::EncodeSamplingFile(0, 0, {}))));
+    const Outcome missing = Run({QStringLiteral("decode"), input, QStringLiteral("-P"), QStringLiteral("i2c:sda=CH1")});
+    QCOMPARE(missing.exitCode, 1);
+    QCOMPARE(missing.errors, QStringLiteral("quelvarin-cli: i2c: Kanal fehlt: scl\n"));
+    const Outcome unknown =
+        Run({QStringLiteral("decode"), input, QStringLiteral("-P"), QStringLiteral("nosuchdecoder")});
+    QCOMPARE(unknown.exitCode, 2);
+    QCOMPARE(unknown.errors, QStringLiteral("quelvarin-cli: no decoder 'nosuchdecoder' is installed\n"));
 }
 
 void CliProgramTest::badUsage()

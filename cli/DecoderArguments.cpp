@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/DecoderArguments.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <optional>
+
+namespace cli {
+namespace {
+
+std::optional<int> ChannelNumber(const QString& text)
+{
+    static const QRegularExpression channel(QStringLiteral("\\A(?:CH|D)?([0-7])\\z"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = channel.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toInt();
+}
+
+bool HasChannel(const decode::DecoderInfo& info, const QString& id)
+{
+    const auto named = [&](const decode::ChannelInfo& channel) { return channel.id == id; };
+    return std::any_of(info.channels.begin(), info.channels.end(), named) ||
+           std::any_of(info.optionalChannels.begin(), info.optionalChannels.end(), named);
+}
+
+bool HasOption(const decode::DecoderInfo& info, const QString& id)
+{
+    return std::any_of(info.options.begin(), info.options.end(),
+                       [&](const decode::OptionInfo& option) { return option.id == id; });
+}
+
+// One layer "id:key=value:key=value"; its setup, or the fault.
+std::variant<decode::DecoderSetup, QString> LayerFromText(const QString& text, const FindDecoderFunction& find)
+{
+    const QStringList parts = text.split(u':');
+    decode::DecoderSetup setup;
+    setup.id = parts.first();
+    const decode::DecoderInfo* info = find(setup.id);
+    if (!info)
+        return QStringLiteral("no decoder '%1' is installed").arg(setup.id);
+    for (const QString& part : parts.mid(1)) {
+        const qsizetype equals = part.indexOf(u'=');
+        if (equals <= 0)
+            return QStringLiteral("'%1' in '%2' is not key=value").arg(part, text);
+        const QString key = part.left(equals);
+        const QString value = part.mid(equals + 1);
+        if (HasChannel(*info, key)) {
+            const auto channel = ChannelNumber(value);
+            if (!channel)
+                return QStringLiteral("channel %1 of %2 wants CH0 ... CH7, not '%3'").arg(key, setup.id, value);
+            setup.channels[key] = *channel;
+        } else if (HasOption(*info, key)) {
+            setup.options[key] = value;
+        } else {
+            return QStringLiteral("%1 has no channel or option '%2'").arg(setup.id, key);
+        }
+    }
+    return setup;
+}
+
+} // namespace
+
+std::variant<decode::DecodeConfig, QString> StacksFromArguments(const QStringList& arguments,
+                                                                const FindDecoderFunction& find)
+{
+    decode::DecodeConfig config;
+    for (const QString& argument : arguments) {
+        decode::DecoderStack stack;
+        for (const QString& layerText : argument.split(u',')) {
+            auto layer = LayerFromText(layerText, find);
+            if (const auto* fault = std::get_if<QString>(&layer))
+                return *fault;
+            stack.layers.push_back(std::get<decode::DecoderSetup>(std::move(layer)));
+        }
+        config.push_back(std::move(stack));
+    }
+    return config;
+}
+
+} // namespace cli
