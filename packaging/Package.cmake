@@ -14,14 +14,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Beyond the linked libraries: the window's font, Qt's German texts for its dialogs, and the
 # platform plugins without which Qt opens no window (the libraries only recommend them).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n, qt6-qpa-plugins")
+# CPack puts the summary first and indents each line; an empty line becomes the paragraph break.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Quelvarin drives a small acquisition device that samples eight digital
- inputs into 2000 samples under a trigger mask. It sends the sample rate and
- the mask over a serial line, receives the capture and shows it as eight
- digital traces and an analog trace of the whole byte, with two markers for
- times, frequencies and values. Captures are stored in a small binary file.
- .
- The package also holds quelvarin-device, a simulated acquisition device on
- a pseudo-terminal, to try the program without hardware.")
+    "Quelvarin drives a small acquisition device that samples eight digital
+inputs into 2000 samples under a trigger mask. It sends the sample rate and
+the mask over a serial line, receives the capture and shows it as eight
+digital traces and an analog trace of the whole byte, with two markers for
+times, frequencies and values. Captures are stored in a small binary file.
+
+The package also holds quelvarin-device, a simulated acquisition device on
+a pseudo-terminal, to try the program without hardware.")
 include(CPack)
