@@ -28,12 +28,13 @@ lintian --info --fail-on error,warning --suppress-tags initial-upload-closes-no-
 echo "check-package: lintian found no error or warning"
 
 root=$(mktemp -d)
-xvfb=""
+started=()
 cleanup() {
-  if [ -n "$xvfb" ]; then
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-  fi
+  # The last started first: the window, the device, then the display under them.
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+    kill "${started[i]}" 2>/dev/null || true
+    wait "${started[i]}" 2>/dev/null || true
+  done
   rm -rf "$root"
 }
 trap cleanup EXIT
@@ -63,35 +64,34 @@ echo "check-package: the installed quelvarin waited at its prompt until the time
 
 # Under X the prompt is a window of its own: wait for it, accept the default port text, and see the
 # installed window connect to the installed device.
-exec 3>"$root/display"
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$root/display" ] && break
-  sleep 0.05
-done
-export DISPLAY=":$(cat "$root/display")"
-XDG_CONFIG_HOME="$config" "$root/usr/bin/quelvarin-device" --quiet &
-device=$!
-for _ in $(seq 100); do
-  [ -e "$config/quelvarin/ports/COM6.pid" ] && break
-  sleep 0.05
-done
+# Xvfb names its display once it takes clients, the device its port once the link is there.
+exec {xvfb_out}< <(exec Xvfb -displayfd 1 -screen 0 1600x900x24 -nolisten tcp 2>/dev/null)
+started+=($!)
+read -r -t 20 -u "$xvfb_out" number || { echo "check-package: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$number"
+exec {device_out}< <(XDG_CONFIG_HOME="$config" exec "$root/usr/bin/quelvarin-device" --quiet)
+started+=($!)
+read -r -t 20 -u "$device_out" published || { echo "check-package: the device did not publish its port" >&2; exit 1; }
+echo "check-package: the installed quelvarin-device published $published"
 XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=xcb timeout 20 "$root/usr/bin/quelvarin" 2>>"$root/window.log" &
-window=$!
+started+=($!)
 status=0
 prompt=$(timeout 10 xdotool search --sync --onlyvisible --name '^COM-Port ausw') || status=$?
 if [ $status -eq 0 ]; then
-  xdotool key --window "$prompt" Return
-  timeout 10 xdotool search --sync --onlyvisible --name '^Quelvarin V1\.19 <=> COM6:19200,N,8,1' >/dev/null ||
-    status=$?
+  # The key's release goes to a prompt already closed by its press, which xdotool counts as a failure;
+  # whether the key was taken shows in the caption.
+  xdotool key --window "$prompt" Return 2>/dev/null || true
+  main=$(timeout 10 xdotool search --sync --onlyvisible --name '^Quelvarin V1\.19 <=> COM6:19200,N,8,1') || status=$?
 fi
-kill "$window" "$device" 2>/dev/null || true
-wait "$window" "$device" 2>/dev/null || true
+if [ $status -eq 0 ]; then
+  # The icon the window hands to the window manager: the installed picture in both sizes.
+  icons=$(xprop -id "$main" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ' || true)
+  [ "$icons" = "Icon (48 x 48) Icon (128 x 128) " ] || { echo "check-package: window icons: $icons" >&2; status=1; }
+fi
 if [ $status -ne 0 ]; then
   echo "check-package: the installed quelvarin showed no prompt or did not connect under X:" >&2
   cat "$root/window.log" >&2
   exit 1
 fi
-echo "check-package: under X the installed quelvarin showed its prompt and connected to the installed device"
+echo "check-package: under X the installed quelvarin showed its prompt, connected to the installed device" \
+  "and gave the window manager its 48 and 128 pixel icon"

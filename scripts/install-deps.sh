@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-serialport-dev libgl-dev
           libbenchmark-dev fonts-liberation xvfb xauth sigrok-cli unzip clang-format)
 # The icon's PNGs are made from its SVG when building; the rest checks the installed program.
-packages+=(librsvg2-bin desktop-file-utils appstream man-db dpkg-dev lintian xdotool)
+packages+=(librsvg2-bin desktop-file-utils appstream man-db dpkg-dev lintian xdotool x11-utils)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

@@ -46,8 +46,8 @@ done < <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
 for side in 48 128; do
   png="$prefix/share/icons/hicolor/${side}x${side}/apps/$id.png"
   [ -f "$png" ] || continue
-  read -r width height < <(od -An -tu4 --endian=big -j16 -N8 "$png")
-  [ "$width $height" = "$side $side" ] || fail "$png is $width x $height"
+  size=$(od -An -tu4 --endian=big -j16 -N8 "$png" 2>/dev/null | xargs || true)
+  [ "$size" = "$side $side" ] || fail "$png is not $side x $side pixels: ${size:-no PNG header}"
 done
 
 for page in "$prefix"/share/man/man1/*.1.gz; do
