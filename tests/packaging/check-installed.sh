@@ -56,7 +56,7 @@ for page in "$prefix"/share/man/man1/*.1.gz; do
 done
 
 # A relocatable install names neither the sources nor the build folder.
-for dir in "$source_dir" "$build_dir"; do
+for dir in "$source_dir/" "$build_dir/"; do
   found=$(grep -rlF "$dir" "$prefix" || true)
   [ -z "$found" ] || fail "names $dir: $found"
 done
