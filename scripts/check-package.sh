@@ -45,6 +45,17 @@ for package in fonts-liberation qt6-translations-l10n qt6-qpa-plugins libqt6seri
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || { echo "check-package: Depends lacks $package" >&2; exit 1; }
 done
 
+# The texts that carry the version by hand follow the project's version.
+doc="$root/usr/share"
+zcat "$doc/doc/quelvarin/changelog.Debian.gz" | sed -n 1p | grep -qF "quelvarin ($version-1)" ||
+  { echo "check-package: the changelog's latest entry is not $version-1" >&2; exit 1; }
+grep '<release ' "$doc/metainfo/org.quelvarin.Quelvarin.metainfo.xml" | sed -n 1p | grep -qF "version=\"$version\"" ||
+  { echo "check-package: the AppStream file's latest release is not $version" >&2; exit 1; }
+for page in "$doc"/man/man1/*.1.gz; do
+  zcat "$page" | grep '^\.TH' | grep -qF "\"Quelvarin $version\"" ||
+    { echo "check-package: $(basename "$page") is not for version $version" >&2; exit 1; }
+done
+
 "$root/usr/bin/quelvarin-device" --help | grep -q -- '--pattern' ||
   { echo "check-package: quelvarin-device --help names no options" >&2; exit 1; }
 echo "check-package: the installed quelvarin-device --help lists its options"
