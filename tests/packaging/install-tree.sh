@@ -5,5 +5,6 @@
 set -euo pipefail
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-cmake --install "$2" --prefix "$prefix" --strip >/dev/null
+# As one component, so the user's own build/install_manifest.txt (which removal reads) stays as it is.
+cmake --install "$2" --component Unspecified --prefix "$prefix" --strip >/dev/null
 bash "$(dirname "$0")/check-installed.sh" "$prefix" "$1" "$2"

@@ -8,7 +8,8 @@ here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 id=org.quelvarin.Quelvarin
-cmake --install "$2" --prefix "$work/good" --strip >/dev/null
+# As one component, so the user's own build/install_manifest.txt (which removal reads) stays as it is.
+cmake --install "$2" --component Unspecified --prefix "$work/good" --strip >/dev/null
 
 # name ~ harm done inside the prefix (run by bash there) ~ part of the message expected
 cases=(
