@@ -2,9 +2,13 @@
 # Installs what building, running and testing need on Debian 12; does nothing when all is there.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-serialport-dev libgl-dev
-          libbenchmark-dev fonts-liberation xvfb xauth sigrok-cli unzip clang-format
-          libsigrokdecode-dev pkg-config)
-packages+=(xdotool) # real pointer clicks in the tests that run on Xvfb
+          libbenchmark-dev fonts-liberation xvfb xauth sigrok-cli unzip clang-format)
+# Protocol decoding.
+packages+=(libsigrokdecode-dev pkg-config)
+# Real pointer clicks in the tests that run on Xvfb.
+packages+=(xdotool x11-utils)
+# The icon's PNGs are made from its SVG when building; the rest checks the installed program.
+packages+=(librsvg2-bin desktop-file-utils appstream man-db dpkg-dev lintian)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

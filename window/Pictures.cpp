@@ -46,15 +46,11 @@ QPixmap OpenFolderPicture()
 
 QIcon WindowIcon()
 {
-    // A square wave on a dark screen, as the window shows it.
-    QPixmap pixmap = Transparent(32);
-    QPainter p(&pixmap);
-    p.fillRect(1, 1, 30, 30, Qt::black);
-    p.setPen(QColor(0xC0, 0xC0, 0xC0));
-    p.drawRect(1, 1, 29, 29);
-    p.setPen(QPen(QColor(0xFF, 0xFF, 0x00), 2));
-    p.drawPolyline(QPolygon({{3, 22}, {9, 22}, {9, 10}, {16, 10}, {16, 22}, {23, 22}, {23, 10}, {29, 10}}));
-    return QIcon(pixmap);
+    // The menu's icon, made from packaging/icons/quelvarin.svg when building; loaded on demand.
+    QIcon icon;
+    for (const int side : {48, 128})
+        icon.addFile(QStringLiteral(":/icons/%1/quelvarin.png").arg(side), QSize(side, side));
+    return icon;
 }
 
 } // namespace window

@@ -8,6 +8,6 @@ namespace window {
 
 QPixmap FloppyDiskPicture(); // 20 x 20
 QPixmap OpenFolderPicture(); // 16 x 16
-QIcon WindowIcon();
+QIcon WindowIcon();          // the installed icon, 48 and 128 pixels
 
 } // namespace window

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Checks an installed Quelvarin: every file in its place and nothing else, each program with its
+# manual page, icons of the right sizes, no trace of the folders it was built from, and the menu
+# entry and AppStream file as their validators see them.
+# Usage: check-installed.sh PREFIX SOURCE_DIR BUILD_DIR
+# PREFIX is a cmake --install --strip prefix (debug information names the build folder), or the
+# usr folder of a package unpacked with dpkg-deb -x.
+set -euo pipefail
+prefix=$1
+source_dir=$(realpath "$2")
+build_dir=$(realpath "$3")
+id=org.quelvarin.Quelvarin
+status=0
+fail() {
+  echo "check-installed: $*" >&2
+  status=1
+}
+
+expected=(
+  "share/applications/$id.desktop"
+  "share/metainfo/$id.metainfo.xml"
+  "share/icons/hicolor/scalable/apps/$id.svg"
+  "share/icons/hicolor/48x48/apps/$id.png"
+  "share/icons/hicolor/128x128/apps/$id.png"
+  share/doc/quelvarin/copyright
+  share/doc/quelvarin/changelog.Debian.gz
+)
+for program in quelvarin quelvarin-device; do
+  [ -f "$prefix/bin/$program" ] || fail "missing bin/$program"
+done
+# Any further program is fine as long as it comes with its page.
+for program in "$prefix"/bin/*; do
+  name=$(basename "$program")
+  [ -x "$program" ] || fail "bin/$name is not executable"
+  expected+=("bin/$name" "share/man/man1/$name.1.gz")
+done
+for file in "${expected[@]}"; do
+  [ -f "$prefix/$file" ] || fail "missing $file"
+done
+while IFS= read -r file; do
+  printf '%s\n' "${expected[@]}" | grep -qxF "$file" || fail "not expected: $file"
+done < <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
+
+# PNG width and height are the big-endian words at bytes 16 and 20.
+for side in 48 128; do
+  png="$prefix/share/icons/hicolor/${side}x${side}/apps/$id.png"
+  [ -f "$png" ] || continue
+  size=$(od -An -tu4 --endian=big -j16 -N8 "$png" 2>/dev/null | xargs || true)
+  [ "$size" = "$side $side" ] || fail "$png is not $side x $side pixels: ${size:-no PNG header}"
+done
+
+for page in "$prefix"/share/man/man1/*.1.gz; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+done
+
+# A relocatable install names neither the sources nor the build folder.
+for dir in "$source_dir/" "$build_dir/"; do
+  found=$(grep -rlF "$dir" "$prefix" || true)
+  [ -z "$found" ] || fail "names $dir: $found"
+done
+
+desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+
+[ $status -eq 0 ] && echo "check-installed: $(find "$prefix" -type f | wc -l) files in place, validators passed"
+exit $status
