@@ -1,6 +1,6 @@
 // An independent reader decodes our VCD exports: the samples come back byte for byte, and the
 // simulated device's UART text is found on CH0. Skipped, not passed, where the reader is missing.
-#include "capture/VcdExport.h"
+#include "interchange/VcdExport.h"
 #include "sim/Answer.h"
 #include "sim/Patterns.h"
 
@@ -69,7 +69,7 @@ void VcdReadBackTest::initTestCase()
 bool VcdReadBackTest::Export(const QString& path, const capture::SampleArray& samples, int rateIndex)
 {
     QFile file(path);
-    const QByteArray text = capture::WriteVcd(samples, 300, rateIndex, QDateTime::currentDateTime());
+    const QByteArray text = interchange::WriteVcd(samples, 300, rateIndex, QDateTime::currentDateTime());
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
