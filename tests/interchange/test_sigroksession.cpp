@@ -1,47 +1,11 @@
 // The session writer: the rate in whole hertz, the metadata text, and the archive's three entries
 // as libzip reads them back.
 #include "interchange/SigrokSession.h"
+#include "tests/interchange/ZipEntries.h"
 
 #include <QTest>
 
-#include <zip.h>
-
-#include <memory>
-
 namespace {
-
-struct Entry {
-    QByteArray name;
-    QByteArray content;
-};
-
-// Every entry of the archive in its stored order; empty when it does not open.
-QList<Entry> Entries(const QByteArray& archiveBytes)
-{
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source =
-        zip_source_buffer_create(archiveBytes.constData(), static_cast<zip_uint64_t>(archiveBytes.size()), 0, &error);
-    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
-    zip_error_fini(&error);
-    if (!archive) {
-        zip_source_free(source);
-        return {};
-    }
-    QList<Entry> entries;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-        zip_stat_t stat;
-        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
-        QByteArray content(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
-        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-        const zip_int64_t read = file ? zip_fread(file, content.data(), stat.size) : -1;
-        if (file)
-            zip_fclose(file);
-        entries.append({QByteArray(stat.name), read == static_cast<zip_int64_t>(stat.size) ? content : "<unread>"});
-    }
-    zip_close(archive);
-    return entries;
-}
 
 capture::SampleArray Counter()
 {
@@ -125,7 +89,8 @@ void SigrokSessionTest::archive()
         for (int copy = 0; copy < repeat; ++copy)
             logic.append(static_cast<char>(sample));
 
-    const QList<Entry> entries = Entries(interchange::WriteSigrokSession(samples, rateIndex));
+    const QList<testsupport::ZipEntry> entries =
+        testsupport::ZipEntries(interchange::WriteSigrokSession(samples, rateIndex));
     QCOMPARE(entries.size(), 3);
     QCOMPARE(entries[0].name, QByteArray("version"));
     QCOMPARE(entries[0].content, QByteArray("2"));
