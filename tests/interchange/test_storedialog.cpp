@@ -157,7 +157,7 @@ void StoreDialogTest::extensionOrFilterDecides()
     static int row = 0;
     const QString folder = dir_.filePath(QStringLiteral("typed%1").arg(++row));
     QVERIFY(QDir().mkpath(folder));
-    Store(*form_, {testsupport::ChooseFile(folder + u'/' + typed, filter)});
+    Store(*form_, {testsupport::TypeFileName(folder + u'/' + typed, filter)});
     // The name stays as typed: no extension is added for the format.
     QCOMPARE(testsupport::Entries(folder), QStringList{typed});
     QCOMPARE(Kind(ReadFile(folder + u'/' + typed)), kind);
