@@ -3,12 +3,19 @@
 
 #include "capture/SampleRates.h"
 #include "capture/SamplingFile.h"
-#include "capture/VcdExport.h"
+#include "interchange/CsvExport.h"
+#include "interchange/SigrokSession.h"
+#include "interchange/StoreFormat.h"
+#include "interchange/VcdExport.h"
 #include "platform/IoError.h"
+#include "platform/PaintBox.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QImage>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -19,22 +26,56 @@ QString ChosenFile(QFileDialog* dialog)
     return dialog->selectedFiles().value(0);
 }
 
+// The capture as it was shown when Store was pressed; a run may end while the dialog is open.
+struct ShownCapture {
+    capture::SampleArray samples;
+    std::int32_t triggerPos;
+    int rateIndex;
+    QImage picture;
+};
+
+// The client area as shown: the areas give their kept pictures, their paint handler draws nothing anew.
+QImage ShownPicture(TForm1& form)
+{
+    const QSignalBlocker digital(form.PaintBox1);
+    const QSignalBlocker analog(form.PaintBox2);
+    return form.grab().toImage();
+}
+
+QByteArray PngBytes(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray FileContent(interchange::StoreFormat format, const ShownCapture& shown)
+{
+    switch (format) {
+    case interchange::StoreFormat::Vcd:
+        return interchange::WriteVcd(shown.samples, shown.triggerPos, shown.rateIndex, QDateTime::currentDateTime());
+    case interchange::StoreFormat::SigrokSession:
+        return interchange::WriteSigrokSession(shown.samples, shown.rateIndex);
+    case interchange::StoreFormat::Csv: return interchange::WriteCsv(shown.samples, shown.triggerPos, shown.rateIndex);
+    case interchange::StoreFormat::Png: return PngBytes(shown.picture);
+    case interchange::StoreFormat::SamplingFile: break;
+    }
+    return capture::ToByteArray(capture::EncodeSamplingFile(shown.rateIndex, shown.triggerPos, shown.samples));
+}
+
 } // namespace
 
 void TForm1::BtnStoreClick()
 {
+    const ShownCapture shown{Capture.Samples, Capture.TriggerPos, SampleRate->currentIndex(), ShownPicture(*this)};
     const QString path = ChosenFile(SaveDialog1);
     if (path.isEmpty())
         return;
 
-    const int rateIndex = SampleRate->currentIndex();
-    QByteArray content;
-    if (SaveDialog1->selectedNameFilter() == capture::VcdFileFilter) {
-        content = capture::WriteVcd(Capture.Samples, Capture.TriggerPos, rateIndex, QDateTime::currentDateTime());
-    } else {
-        content = capture::ToByteArray(capture::EncodeSamplingFile(rateIndex, Capture.TriggerPos, Capture.Samples));
-    }
-    if (const auto error = capture::StoreFile(path, content))
+    const auto format = interchange::StoreFormatFor(path, SaveDialog1->selectedNameFilter());
+    if (const auto error = capture::StoreFile(path, FileContent(format, shown)))
         platform::ShowIoError(this, *error);
 }
 

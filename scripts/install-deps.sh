@@ -3,8 +3,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-serialport-dev libgl-dev
           libbenchmark-dev fonts-liberation xvfb xauth sigrok-cli unzip clang-format)
-# Protocol decoding.
-packages+=(libsigrokdecode-dev pkg-config)
+# Protocol decoding, and the sigrok session archive.
+packages+=(libsigrokdecode-dev libzip-dev pkg-config)
 # Real pointer clicks in the tests that run on Xvfb.
 packages+=(xdotool x11-utils)
 # The icon's PNGs are made from its SVG when building; the rest checks the installed program.

@@ -2,8 +2,8 @@
 
 #include "capture/SampleRates.h"
 #include "capture/SamplingFile.h"
-#include "capture/VcdExport.h"
 #include "capture/ViewGeometry.h"
+#include "interchange/StoreFormat.h"
 #include "platform/MaskEdit.h"
 #include "platform/PaintBox.h"
 #include "platform/Shape.h"
@@ -211,7 +211,7 @@ void TForm1::BuildLayout()
     SaveDialog1 = SamplingDialog(this, "SaveDialog1", QStringLiteral("Sampling speichern"));
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setNameFilters({capture::SamplingFileFilter, capture::VcdFileFilter});
+    SaveDialog1->setNameFilters(interchange::StoreFileFilters());
 
     setTabOrder(ScrollBar1, SRStart);
     setTabOrder(SRStart, SREnd);

@@ -80,6 +80,12 @@ DialogAnswer TypeFileName(const QString& name, const QString& nameFilter)
 {
     return [name, nameFilter](QWidget* widget) {
         if (QLineEdit* edit = NameField(widget, nameFilter)) {
+            // Typing into a field without the focus leaves list entries that matched a part of
+            // the name selected, and the dialog then opens such a folder instead of accepting.
+            widget->activateWindow();
+            edit->setFocus();
+            if (!QTest::qWaitFor([edit] { return edit->hasFocus(); }, 5000))
+                qWarning() << "the file dialog's name field did not get the focus";
             edit->clear();
             QTest::keyClicks(edit, name);
             QTest::keyClick(edit, Qt::Key_Return);

@@ -1,6 +1,6 @@
 // Storing and loading through the window's real file dialogs and error boxes.
 #include "capture/SamplingFile.h"
-#include "capture/VcdExport.h"
+#include "interchange/VcdExport.h"
 #include "platform/MaskEdit.h"
 #include "platform/PaintBox.h"
 #include "tests/capture/CaptureFiles.h"
@@ -139,7 +139,9 @@ void SamplingDialogsTest::dialogsSetUp()
     QCOMPARE(save->windowTitle(), QStringLiteral("Sampling speichern"));
     QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
     QCOMPARE(save->nameFilters(),
-             (QStringList{QStringLiteral("Sampling File (*.dat)"), QStringLiteral("Value Change Dump (*.vcd)")}));
+             (QStringList{QStringLiteral("Sampling File (*.dat)"), QStringLiteral("Value Change Dump (*.vcd)"),
+                          QStringLiteral("sigrok-Sitzung (*.sr)"), QStringLiteral("CSV-Tabelle (*.csv)"),
+                          QStringLiteral("PNG-Bild der Ansicht (*.png)")}));
     QVERIFY(!save->testOption(QFileDialog::DontConfirmOverwrite));
     QCOMPARE(save->defaultSuffix(), QString());
 
@@ -337,7 +339,7 @@ void SamplingDialogsTest::vcdFilterExports()
 
     // The same text as the writer gives, apart from the date.
     const QByteArray written = ReadFile(path);
-    const QByteArray expected = capture::WriteVcd(samples, 123, 4, QDateTime::currentDateTime());
+    const QByteArray expected = interchange::WriteVcd(samples, 123, 4, QDateTime::currentDateTime());
     const auto afterDate = [](const QByteArray& text) { return text.mid(text.indexOf("$version")); };
     QVERIFY(written.startsWith("$date\n"));
     QCOMPARE(afterDate(written), afterDate(expected));

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-namespace capture {
+namespace interchange {
 
 inline constexpr QLatin1String VcdFileFilter("Value Change Dump (*.vcd)");
 
@@ -24,6 +24,6 @@ VcdTimescale VcdTimescaleFor(int rateIndex);
 
 // Header with date, version, trigger position and rate; the first sample in $dumpvars, then only
 // the wires that change, and a closing timestamp at the end of the last sample.
-QByteArray WriteVcd(const SampleArray& samples, std::int32_t triggerPos, int rateIndex, const QDateTime& date);
+QByteArray WriteVcd(const capture::SampleArray& samples, std::int32_t triggerPos, int rateIndex, const QDateTime& date);
 
-} // namespace capture
+} // namespace interchange

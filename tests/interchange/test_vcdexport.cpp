@@ -1,5 +1,5 @@
 // The VCD writer: the whole text for a small capture, and the timescale and timestamps per rate.
-#include "capture/VcdExport.h"
+#include "interchange/VcdExport.h"
 
 #include <QTest>
 
@@ -59,7 +59,7 @@ void VcdExportTest::smallCapture()
                                 "#4\n1(\n"
                                 "#1999\n1!\n0\"\n1#\n1$\n1%\n1&\n1'\n0(\n"
                                 "#2000\n";
-    QCOMPARE(capture::WriteVcd(samples, 1999, 0, Date), expected);
+    QCOMPARE(interchange::WriteVcd(samples, 1999, 0, Date), expected);
 }
 
 void VcdExportTest::timescale_data()
@@ -81,7 +81,7 @@ void VcdExportTest::timescale()
     QFETCH(int, rateIndex);
     QFETCH(QString, text);
     QFETCH(int, stepsPerSample);
-    const capture::VcdTimescale scale = capture::VcdTimescaleFor(rateIndex);
+    const interchange::VcdTimescale scale = interchange::VcdTimescaleFor(rateIndex);
     QCOMPARE(scale.text, text);
     QCOMPARE(scale.stepsPerSample, stepsPerSample);
 }
@@ -116,7 +116,7 @@ void VcdExportTest::timestampsPerFamily()
         samples[i] = 0x11;
     samples[1999] = 0x01;
 
-    const QByteArray text = capture::WriteVcd(samples, -256, rateIndex, Date);
+    const QByteArray text = interchange::WriteVcd(samples, -256, rateIndex, Date);
     QVERIFY(text.startsWith(header));
     QByteArrayList stamps;
     for (const QByteArray& line : text.split('\n'))

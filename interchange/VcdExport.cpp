@@ -1,8 +1,9 @@
-#include "capture/VcdExport.h"
+#include "interchange/VcdExport.h"
 
 #include "capture/SampleRates.h"
+#include "interchange/ExportTexts.h"
 
-namespace capture {
+namespace interchange {
 namespace {
 
 constexpr int Channels = 8;
@@ -27,17 +28,11 @@ void AppendTime(QByteArray& out, qint64 time)
     out += '\n';
 }
 
-QString RateText(int rateIndex)
-{
-    const QStringList texts = SampleRateTexts();
-    return rateIndex >= 0 && rateIndex < texts.size() ? texts.at(rateIndex) : QStringLiteral("keine");
-}
-
 } // namespace
 
 VcdTimescale VcdTimescaleFor(int rateIndex)
 {
-    const int micros = MicrosPerSample(rateIndex);
+    const int micros = capture::MicrosPerSample(rateIndex);
     int step = 1;
     while (micros % (step * 10) == 0)
         step *= 10;
@@ -45,15 +40,15 @@ VcdTimescale VcdTimescaleFor(int rateIndex)
     return {text, micros / step};
 }
 
-QByteArray WriteVcd(const SampleArray& samples, std::int32_t triggerPos, int rateIndex, const QDateTime& date)
+QByteArray WriteVcd(const capture::SampleArray& samples, std::int32_t triggerPos, int rateIndex, const QDateTime& date)
 {
     const VcdTimescale scale = VcdTimescaleFor(rateIndex);
     QByteArray out;
     out.reserve(64 * 1024);
     out += "$date\n\t" + date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8() + "\n$end\n";
-    out += "$version\n\tQuelvarin V1.19\n$end\n";
+    out += QByteArray("$version\n\t") + ProgramVersion + "\n$end\n";
     out += "$comment\n\t" +
-           QStringLiteral("Trigger %1, Abtastrate %2").arg(triggerPos).arg(RateText(rateIndex)).toUtf8() + "\n$end\n";
+           QStringLiteral("Trigger %1, Abtastrate %2").arg(triggerPos).arg(RateLabel(rateIndex)).toUtf8() + "\n$end\n";
     out += "$timescale " + scale.text.toUtf8() + " $end\n";
     out += "$scope module Quelvarin $end\n";
     for (int channel = 0; channel < Channels; ++channel)
@@ -79,4 +74,4 @@ QByteArray WriteVcd(const SampleArray& samples, std::int32_t triggerPos, int rat
     return out;
 }
 
-} // namespace capture
+} // namespace interchange

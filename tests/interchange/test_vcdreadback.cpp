@@ -1,46 +1,19 @@
 // An independent reader decodes our VCD exports: the samples come back byte for byte, and the
 // simulated device's UART text is found on CH0. Skipped, not passed, where the reader is missing.
-#include "capture/VcdExport.h"
+#include "interchange/VcdExport.h"
 #include "sim/Answer.h"
 #include "sim/Patterns.h"
+#include "tests/interchange/ToolRun.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 #include <optional>
 
-namespace {
-
-// Runs a program to its end; its standard output, or nothing when it failed.
-std::optional<QByteArray> Run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning().noquote() << program << arguments.join(u' ') << "failed:" << process.readAllStandardError();
-        return std::nullopt;
-    }
-    return process.readAllStandardOutput();
-}
-
-// Every channel toggles, at different and irregular places.
-capture::SampleArray EdgesOnEveryChannel()
-{
-    capture::SampleArray samples{};
-    std::uint32_t state = 12345;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        state = state * 1103515245u + 12345u;
-        const auto noise = static_cast<std::uint8_t>(state >> 24);
-        samples[i] = static_cast<std::uint8_t>((i / 7) % 2 ? noise | 0x01 : noise & 0xFE);
-    }
-    return samples;
-}
-
-} // namespace
+using testsupport::EdgesOnEveryChannel;
+using testsupport::RunTool;
 
 class VcdReadBackTest : public QObject {
     Q_OBJECT
@@ -69,7 +42,7 @@ void VcdReadBackTest::initTestCase()
 bool VcdReadBackTest::Export(const QString& path, const capture::SampleArray& samples, int rateIndex)
 {
     QFile file(path);
-    const QByteArray text = capture::WriteVcd(samples, 300, rateIndex, QDateTime::currentDateTime());
+    const QByteArray text = interchange::WriteVcd(samples, 300, rateIndex, QDateTime::currentDateTime());
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
@@ -90,19 +63,16 @@ void VcdReadBackTest::samplesComeBack()
     QFETCH(int, rateIndex);
     QFETCH(int, downsample);
     const capture::SampleArray samples = EdgesOnEveryChannel();
-    for (int channel = 0; channel < 8; ++channel) {
-        const auto edges = std::adjacent_find(samples.begin(), samples.end(),
-                                              [channel](auto a, auto b) { return ((a ^ b) >> channel) & 1; });
-        QVERIFY2(edges != samples.end(), "the fixture has an edge on every channel");
-    }
+    QVERIFY2(testsupport::EveryChannelChanges(samples), "the fixture has an edge on every channel");
 
     const QString vcd = dir_.filePath(QStringLiteral("rate%1.vcd").arg(rateIndex));
     const QString session = dir_.filePath(QStringLiteral("rate%1.sr").arg(rateIndex));
     QVERIFY(Export(vcd, samples, rateIndex));
-    QVERIFY(Run(reader_, {QStringLiteral("-I"), QStringLiteral("vcd:downsample=%1").arg(downsample),
-                          QStringLiteral("-i"), vcd, QStringLiteral("-o"), session}));
+    QVERIFY(RunTool(reader_, {QStringLiteral("-I"), QStringLiteral("vcd:downsample=%1").arg(downsample),
+                              QStringLiteral("-i"), vcd, QStringLiteral("-o"), session}));
     // The session archive holds the logic data as one byte per sample, bit k = channel k.
-    const std::optional<QByteArray> logic = Run(unzip_, {QStringLiteral("-p"), session, QStringLiteral("logic-1-1")});
+    const std::optional<QByteArray> logic =
+        RunTool(unzip_, {QStringLiteral("-p"), session, QStringLiteral("logic-1-1")});
     QVERIFY(logic);
     QCOMPARE(logic->size(), 2000);
     QCOMPARE(*logic, QByteArray(reinterpret_cast<const char*>(samples.data()), 2000));
@@ -116,18 +86,12 @@ void VcdReadBackTest::demoUartDecodes()
     const QString vcd = dir_.filePath(QStringLiteral("demo.vcd"));
     QVERIFY(Export(vcd, answer.Samples, 0));
 
-    const std::optional<QByteArray> decoded =
-        Run(reader_, {QStringLiteral("-i"), vcd, QStringLiteral("-P"), QStringLiteral("uart:rx=CH0:baudrate=100000"),
-                      QStringLiteral("-A"), QStringLiteral("uart=rx-data")});
+    const std::optional<QByteArray> decoded = RunTool(reader_, {QStringLiteral("-i"), vcd, QStringLiteral("-P"),
+                                                                QStringLiteral("uart:rx=CH0:baudrate=100000"),
+                                                                QStringLiteral("-A"), QStringLiteral("uart=rx-data")});
     QVERIFY(decoded);
-    // One line per byte, e.g. "uart-1: 47".
-    QByteArray text;
-    for (const QByteArray& line : decoded->split('\n')) {
-        const qsizetype colon = line.lastIndexOf(':');
-        if (colon >= 0)
-            text += QByteArray::fromHex(line.mid(colon + 1).trimmed());
-    }
-    QCOMPARE(text, QByteArray(sim::UartSentence.data(), static_cast<qsizetype>(sim::UartSentence.size())));
+    QCOMPARE(testsupport::UartText(*decoded),
+             QByteArray(sim::UartSentence.data(), static_cast<qsizetype>(sim::UartSentence.size())));
 }
 
 QTEST_GUILESS_MAIN(VcdReadBackTest)

@@ -1,0 +1,40 @@
+#include "interchange/CsvExport.h"
+
+#include "capture/SampleRates.h"
+#include "interchange/ExportTexts.h"
+
+namespace interchange {
+
+CsvTimeUnit CsvTimeUnitFor(int rateIndex)
+{
+    const int micros = capture::MicrosPerSample(rateIndex);
+    if (micros >= 1000)
+        return {QStringLiteral("ms"), micros / 1000};
+    return {QStringLiteral("µs"), micros};
+}
+
+QByteArray WriteCsv(const capture::SampleArray& samples, std::int32_t triggerPos, int rateIndex)
+{
+    const CsvTimeUnit unit = CsvTimeUnitFor(rateIndex);
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(samples.size()) * 24 + 256);
+    out += QByteArray("; ") + ProgramVersion + '\n';
+    out += "; Abtastrate " + RateLabel(rateIndex).toUtf8() + '\n';
+    out += "; Trigger " + QByteArray::number(triggerPos) + '\n';
+    out += "time (" + unit.name.toUtf8() + ")";
+    for (int channel = 0; channel < 8; ++channel)
+        out += ",CH" + QByteArray::number(channel);
+    out += '\n';
+
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        out += QByteArray::number(static_cast<qint64>(i) * unit.unitsPerStep);
+        for (int channel = 0; channel < 8; ++channel) {
+            out += ',';
+            out += ((samples[i] >> channel) & 1) ? '1' : '0';
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace interchange

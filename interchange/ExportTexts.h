@@ -1,0 +1,13 @@
+// Texts every exported file carries: who wrote it and at which rate.
+#pragma once
+
+#include <QString>
+
+namespace interchange {
+
+inline constexpr char ProgramVersion[] = "Quelvarin V1.19";
+
+// The rate's list text ("1 µs" … "16 ms", "Test"), or "keine" when no rate is selected.
+QString RateLabel(int rateIndex);
+
+} // namespace interchange

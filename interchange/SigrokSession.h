@@ -1,0 +1,34 @@
+// The capture as a sigrok session (.sr): a zip archive of a version, an INI metadata file and the
+// logic data, one byte per sample with bit k = channel k.
+#pragma once
+
+#include "capture/CaptureState.h"
+
+#include <QByteArray>
+#include <QLatin1String>
+#include <QString>
+
+#include <cstdint>
+
+namespace interchange {
+
+inline constexpr QLatin1String SigrokSessionFilter("sigrok-Sitzung (*.sr)");
+
+// Sessions keep the rate in whole hertz: a rate that is no whole number of hertz is written at a
+// multiple of it, with every sample repeated (16 ms: 62.5 Hz becomes 125 Hz, each sample twice).
+struct SessionRate {
+    std::int64_t hertz;
+    int repeat;
+};
+SessionRate SessionRateFor(int rateIndex);
+
+// "1 MHz", "50 kHz", "125 Hz": the largest unit that divides the rate.
+QString SessionRateText(std::int64_t hertz);
+
+// The metadata entry: one device with eight named logic probes CH0..CH7 and no analog ones.
+QByteArray SessionMetadata(int rateIndex);
+
+// The whole archive. Throws std::bad_alloc when the archive cannot be built in memory.
+QByteArray WriteSigrokSession(const capture::SampleArray& samples, int rateIndex);
+
+} // namespace interchange
