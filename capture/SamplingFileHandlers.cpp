@@ -3,10 +3,8 @@
 
 #include "capture/SampleRates.h"
 #include "capture/SamplingFile.h"
-#include "interchange/CsvExport.h"
-#include "interchange/SigrokSession.h"
+#include "interchange/CaptureFileBytes.h"
 #include "interchange/StoreFormat.h"
-#include "interchange/VcdExport.h"
 #include "platform/IoError.h"
 #include "platform/PaintBox.h"
 
@@ -53,16 +51,10 @@ QByteArray PngBytes(const QImage& picture)
 
 QByteArray FileContent(interchange::StoreFormat format, const ShownCapture& shown)
 {
-    switch (format) {
-    case interchange::StoreFormat::Vcd:
-        return interchange::WriteVcd(shown.samples, shown.triggerPos, shown.rateIndex, QDateTime::currentDateTime());
-    case interchange::StoreFormat::SigrokSession:
-        return interchange::WriteSigrokSession(shown.samples, shown.rateIndex);
-    case interchange::StoreFormat::Csv: return interchange::WriteCsv(shown.samples, shown.triggerPos, shown.rateIndex);
-    case interchange::StoreFormat::Png: return PngBytes(shown.picture);
-    case interchange::StoreFormat::SamplingFile: break;
-    }
-    return capture::ToByteArray(capture::EncodeSamplingFile(shown.rateIndex, shown.triggerPos, shown.samples));
+    if (format == interchange::StoreFormat::Png)
+        return PngBytes(shown.picture);
+    return interchange::CaptureFileBytes(format, shown.samples, shown.triggerPos, shown.rateIndex,
+                                         QDateTime::currentDateTime());
 }
 
 } // namespace

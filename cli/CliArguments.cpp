@@ -24,7 +24,7 @@ const QString Overview =
                    "  measure FILE [--from S] [--to S]\n"
                    "                         timing of every channel over samples S..S (default all)\n"
                    "\n"
-                   "The extension of an output file picks its format: .dat (sampling file), .vcd.\n"
+                   "The extension of an output file picks its format: .dat (sampling file), .vcd, .sr, .csv.\n"
                    "Run 'quelvarin-cli COMMAND --help' for a command's options.\n");
 
 ParsedCommandLine Help(const QString& text)
@@ -41,7 +41,7 @@ ParsedCommandLine Bad(const QString& message, const QString& command = {})
 
 QString UnknownFormat(const QString& path)
 {
-    return QStringLiteral("no format has the extension of '%1' (.dat, .vcd)").arg(path);
+    return QStringLiteral("no format has the extension of '%1' (.dat, .vcd, .sr, .csv)").arg(path);
 }
 
 // Parses a subcommand's own arguments; a message for bad usage, nothing when all is well.

@@ -2,35 +2,25 @@
 #include "cli/OutputFile.h"
 
 #include "capture/SamplingFile.h"
-#include "capture/VcdExport.h"
 #include "cli/FileErrors.h"
+#include "interchange/CaptureFileBytes.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 namespace cli {
 
 std::optional<OutputFormat> OutputFormatFor(const QString& path)
 {
-    const QString extension = QFileInfo(path).suffix().toLower();
-    if (extension == QLatin1String("dat"))
-        return OutputFormat::SamplingFile;
-    if (extension == QLatin1String("vcd"))
-        return OutputFormat::Vcd;
-    return std::nullopt;
+    const auto format = interchange::FormatOfExtension(path);
+    if (format == interchange::StoreFormat::Png)
+        return std::nullopt;
+    return format;
 }
 
 std::optional<QString> WriteCaptureFile(const QString& path, OutputFormat format, const CaptureData& data)
 {
-    QByteArray content;
-    switch (format) {
-    case OutputFormat::SamplingFile:
-        content = capture::ToByteArray(capture::EncodeSamplingFile(data.RateIndex, data.TriggerPos, data.Samples));
-        break;
-    case OutputFormat::Vcd:
-        content = capture::WriteVcd(data.Samples, data.TriggerPos, data.RateIndex, QDateTime::currentDateTime());
-        break;
-    }
+    const QByteArray content = interchange::CaptureFileBytes(format, data.Samples, data.TriggerPos, data.RateIndex,
+                                                             QDateTime::currentDateTime());
     if (const auto error = capture::StoreFile(path, content))
         return FileErrorLine(QStringLiteral("write"), path, *error);
     return std::nullopt;

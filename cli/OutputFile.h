@@ -3,6 +3,7 @@
 #pragma once
 
 #include "capture/CaptureState.h"
+#include "interchange/StoreFormat.h"
 
 #include <QString>
 
@@ -11,9 +12,10 @@
 
 namespace cli {
 
-enum class OutputFormat { SamplingFile, Vcd };
+using OutputFormat = interchange::StoreFormat;
 
-// The format for a file name's extension (any case), or nothing when no format has it.
+// The format for a file name's extension (any case): .dat, .vcd, .sr or .csv; nothing for other
+// names, a picture of the window (.png) among them.
 std::optional<OutputFormat> OutputFormatFor(const QString& path);
 
 struct CaptureData {

@@ -36,12 +36,19 @@ QStringList StoreFileFilters()
     return filters;
 }
 
-StoreFormat StoreFormatFor(const QString& path, const QString& nameFilter)
+std::optional<StoreFormat> FormatOfExtension(const QString& path)
 {
     const QString extension = QFileInfo(path).suffix();
     for (const FormatEntry& entry : Formats)
         if (extension.compare(entry.extension, Qt::CaseInsensitive) == 0)
             return entry.format;
+    return std::nullopt;
+}
+
+StoreFormat StoreFormatFor(const QString& path, const QString& nameFilter)
+{
+    if (const auto typed = FormatOfExtension(path))
+        return *typed;
     for (const FormatEntry& entry : Formats)
         if (nameFilter == entry.filter)
             return entry.format;

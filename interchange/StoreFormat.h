@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace interchange {
 
 enum class StoreFormat { SamplingFile, Vcd, SigrokSession, Csv, Png };
@@ -17,5 +19,8 @@ QStringList StoreFileFilters();
 // An extension of one of our formats (any case) decides over the filter, so "x.vcd" typed under
 // the sampling-file filter is a Value Change Dump. Other names are written as the filter says.
 StoreFormat StoreFormatFor(const QString& path, const QString& nameFilter);
+
+// The format whose extension the name has (any case), or nothing.
+std::optional<StoreFormat> FormatOfExtension(const QString& path);
 
 } // namespace interchange

@@ -78,6 +78,8 @@ void CliArgumentsTest::badUsage_data()
                                   << QStringLiteral("--timeout");
     QTest::newRow("unknown extension") << QStringLiteral("capture --port COM6 -o x.txt")
                                        << QStringLiteral("extension of 'x.txt'");
+    QTest::newRow("picture of a window") << QStringLiteral("capture --port COM6 -o x.png")
+                                         << QStringLiteral("extension of 'x.png'");
     QTest::newRow("stray argument") << QStringLiteral("capture --port COM6 -o x.dat more")
                                     << QStringLiteral("unexpected argument 'more'");
     QTest::newRow("convert one file") << QStringLiteral("convert in.dat") << QStringLiteral("IN and OUT");

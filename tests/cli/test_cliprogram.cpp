@@ -2,7 +2,8 @@
 // quelvarin-cli as a child process against the simulated device on a published pseudo-terminal:
 // each format read back, and every failure with its exit code and its one line.
 #include "capture/SamplingFile.h"
-#include "capture/VcdExport.h"
+#include "interchange/CsvExport.h"
+#include "interchange/VcdExport.h"
 #include "sim/Answer.h"
 #include "sim/Device.h"
 #include "sim/PortLink.h"
@@ -23,7 +24,8 @@ private slots:
     void init();
     void cleanup();
     void captureToSamplingFile();
-    void captureToVcd();
+    void captureToExport_data();
+    void captureToExport();
     void requestCarriesRateAndMask();
     void silentDeviceTimesOut();
     void interruptAbandons();
@@ -130,15 +132,35 @@ void CliProgramTest::captureToSamplingFile()
     QCOMPARE(read.record.rateIndex, std::uint8_t{0});
 }
 
-void CliProgramTest::captureToVcd()
+void CliProgramTest::captureToExport_data()
 {
-    const Outcome outcome =
-        Run({QStringLiteral("capture"), QStringLiteral("--port"), QStringLiteral("COM6"), QStringLiteral("--rate"),
-             QStringLiteral("20us"), QStringLiteral("-o"), Path(QStringLiteral("run.VCD"))});
+    QTest::addColumn<QString>("name");
+    QTest::newRow("vcd") << QStringLiteral("run.VCD");
+    QTest::newRow("csv") << QStringLiteral("run.csv");
+    QTest::newRow("sigrok session") << QStringLiteral("run.sr");
+}
+
+void CliProgramTest::captureToExport()
+{
+    QFETCH(QString, name);
+    const QString output = Path(name);
+    const Outcome outcome = Run({QStringLiteral("capture"), QStringLiteral("--port"), QStringLiteral("COM6"),
+                                 QStringLiteral("--rate"), QStringLiteral("20us"), QStringLiteral("-o"), output});
     QCOMPARE(outcome.exitCode, 0);
     const sim::Answer sent = sim::MakeAnswer(4, 0);
-    const QByteArray expected = capture::WriteVcd(sent.Samples, sent.TriggerWord - 256, 4, {});
-    QCOMPARE(WithoutDate(Contents(Path(QStringLiteral("run.VCD")))), WithoutDate(expected));
+    const std::int32_t triggerPos = sent.TriggerWord - 256;
+    if (name.endsWith(QStringLiteral(".VCD"))) {
+        QCOMPARE(WithoutDate(Contents(output)), WithoutDate(interchange::WriteVcd(sent.Samples, triggerPos, 4, {})));
+    } else if (name.endsWith(QStringLiteral(".csv"))) {
+        QCOMPARE(Contents(output), interchange::WriteCsv(sent.Samples, triggerPos, 4));
+    } else {
+        // The session's logic data, one byte per sample, as another program unpacks it.
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), output, QStringLiteral("logic-1-1")});
+        QVERIFY(unzip.waitForFinished(WaitMs));
+        const QByteArray logic = unzip.readAllStandardOutput();
+        QCOMPARE(logic, QByteArray(reinterpret_cast<const char*>(sent.Samples.data()), capture::SampleCount));
+    }
 }
 
 void CliProgramTest::requestCarriesRateAndMask()
@@ -202,7 +224,7 @@ void CliProgramTest::convertReadsSamplingFile()
     const Outcome outcome = Run({QStringLiteral("convert"), input, Path(QStringLiteral("out.vcd"))});
     QCOMPARE(outcome.exitCode, 0);
     QCOMPARE(WithoutDate(Contents(Path(QStringLiteral("out.vcd")))),
-             WithoutDate(capture::WriteVcd(sent.Samples, 300, 13, {})));
+             WithoutDate(interchange::WriteVcd(sent.Samples, 300, 13, {})));
 }
 
 void CliProgramTest::convertRefusesBadInput_data()

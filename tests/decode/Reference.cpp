@@ -1,6 +1,6 @@
 #include "tests/decode/Reference.h"
 
-#include "capture/VcdExport.h"
+#include "interchange/VcdExport.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -24,7 +24,7 @@ std::optional<std::vector<ReferenceAnnotation>> ReferenceDecode(const capture::S
     const QString path = dir.filePath(QStringLiteral("capture.vcd"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(capture::WriteVcd(samples, 0, rateIndex, QDateTime::currentDateTime())) < 0)
+        file.write(interchange::WriteVcd(samples, 0, rateIndex, QDateTime::currentDateTime())) < 0)
         return std::nullopt;
     file.close();
 

@@ -145,6 +145,8 @@ void SimDeviceTest::requestsDuringAnAnswerWaitTheirTurn()
     QVERIFY(line.Write(Request(0, 0x80)));
     const QByteArray both = sim::MakeAnswer(14, 0x01).Bytes() + sim::MakeAnswer(0, 0x80).Bytes();
     QCOMPARE(line.Read(both.size() - 100), both.mid(100));
+    // The count goes up once the last byte is out, which may be after this side has read it.
+    QVERIFY(device.WaitForAnswers(2, 5000));
     QCOMPARE(device.AnswersSent(), 2);
 }
 
