@@ -22,11 +22,11 @@ bool IsUnderDeviceFolder(const QString& path)
 }
 
 // The real device, so its lock is the same whichever name opens it; a path that leads out of
-// /dev opens nothing.
+// /dev, or holds a zero that no file name can, opens nothing.
 QString DevicePathFromPath(const QString& path)
 {
     const QString clean = QDir::cleanPath(path);
-    if (!IsUnderDeviceFolder(clean))
+    if (!IsUnderDeviceFolder(clean) || clean.contains(QChar(0)))
         return {};
     const QFileInfo info(clean);
     if (!info.exists())
