@@ -2,9 +2,11 @@
 
 #include "link/PortText.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QScrollBar>
 
 QString AskPortText(QWidget* parent, const QList<devlink::PortChoice>& choices)
 {
@@ -25,7 +27,11 @@ QString AskPortText(QWidget* parent, const QList<devlink::PortChoice>& choices)
         // Completing "COM3" to a listed entry would change what a typed text means.
         field->setCompleter(nullptr);
         field->setInsertPolicy(QComboBox::NoInsert);
-        field->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        // The field is as wide as a port text needs; the list opens wide enough for its entries.
+        field->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        field->setMinimumContentsLength(static_cast<int>(devlink::DefaultPortText.size()) + 8);
+        QAbstractItemView* list = field->view();
+        list->setMinimumWidth(list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width());
         QObject::connect(field, &QComboBox::activated, field, [field, choices](int index) {
             if (index >= 0 && index < choices.size())
                 field->setEditText(choices.at(index).PortText);
