@@ -162,8 +162,8 @@ void PortAccessTest::reasonOfAFailedOpen_data()
 {
     QTest::addColumn<QString>("text"); // %1: the test folder
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing, by COM name") << "COM32:19200,N,8,1"
-                                          << "COM32 (/dev/ttyS31): nicht vorhanden";
+    QTest::newRow("missing, by COM name") << "COM64:19200,N,8,1"
+                                          << "COM64 (/dev/ttyUSB31): nicht vorhanden";
     QTest::newRow("missing, by path") << "/dev/ttyACM9:19200,N,8,1"
                                       << "/dev/ttyACM9: nicht vorhanden";
     QTest::newRow("no serial line") << "/dev/null:19200,N,8,1"

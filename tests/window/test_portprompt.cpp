@@ -214,12 +214,13 @@ void PortPromptTest::pathTextConnects()
 
 void PortPromptTest::failedOpenSaysWhy()
 {
-    testsupport::AcceptPrompt(QStringLiteral("COM12:9600,N,8,1"));
+    // ttyUSB31 is missing on any host one would test on; a ttyS node may exist without hardware.
+    testsupport::AcceptPrompt(QStringLiteral("COM64:9600,N,8,1"));
     StandardErrorCapture standardError;
     auto form = std::make_unique<TForm1>();
     const QByteArray said = standardError.Text();
     QCOMPARE(form->windowTitle(), QStringLiteral("Quelvarin V1.19 | disconnected"));
-    QCOMPARE(said, QByteArray("quelvarin: COM12 (/dev/ttyS11): nicht vorhanden\n"));
+    QCOMPARE(said, QByteArray("quelvarin: COM64 (/dev/ttyUSB31): nicht vorhanden\n"));
 }
 
 // After a kill -9 of the device its link stays; a terminal that now has that number must not
