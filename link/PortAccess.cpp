@@ -47,7 +47,7 @@ PortCheck FromErrno(int error, const struct stat& node)
 
 } // namespace
 
-PortCheck CheckPort(const QString& devicePath, const QString& lockFolder)
+PortCheck CheckPort(const QString& devicePath, const QStringList& lockFolders)
 {
     const QByteArray path = QFile::encodeName(devicePath);
     struct stat node {};
@@ -57,8 +57,10 @@ PortCheck CheckPort(const QString& devicePath, const QString& lockFolder)
         return {PortAccess::NotSerial, {}};
     if (::access(path.constData(), R_OK | W_OK) != 0)
         return FromErrno(errno, node);
-    if (ProcessIsRunning(ProcessIdInFile(LockFileOf(devicePath, lockFolder))))
-        return {PortAccess::InUse, {}};
+    for (const QString& folder : lockFolders) {
+        if (ProcessIsRunning(ProcessIdInFile(LockFileOf(devicePath, folder))))
+            return {PortAccess::InUse, {}};
+    }
     return {};
 }
 

@@ -139,8 +139,8 @@ void PortAccessTest::lockFileOfARunningProcess()
     QTemporaryDir locks;
     const long pid = running ? long(getpid()) : EndedPid();
     QVERIFY(WriteFile(locks.filePath(LockName(pty_->SlavePath())), QString::fromLatin1(content).arg(pid).toLatin1()));
-    QCOMPARE(devlink::CheckPort(pty_->SlavePath(), locks.path()).Access, access);
-    QCOMPARE(devlink::CheckPort(pty_->SlavePath(), dir_.path()).Access, PortAccess::Free);
+    QCOMPARE(devlink::CheckPort(pty_->SlavePath(), {dir_.path(), locks.path()}).Access, access);
+    QCOMPARE(devlink::CheckPort(pty_->SlavePath(), {dir_.path()}).Access, PortAccess::Free);
 }
 
 // Another program that holds the port has locked it; the list sees the lock without opening.
