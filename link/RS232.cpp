@@ -15,7 +15,11 @@ namespace {
 QPointer<QSerialPort> port;
 int readTimeoutMs = 0;
 int writeTimeoutMs = 0;
-QString openFailure;
+struct {
+    QString PortText;
+    QString Device; // empty when the text names no port
+    bool Succeeded = false;
+} lastOpen;
 
 QSerialPort::Parity ToQt(devlink::ParityMode parity)
 {
@@ -97,31 +101,32 @@ int OpenPort(const QString& portText)
 {
     delete port.data();
     port = new QSerialPort(QCoreApplication::instance());
-    openFailure.clear();
+    lastOpen = {portText, {}, false};
 
     const devlink::PortTextParts parts = devlink::SplitPortText(portText);
     const QString device = devlink::PortDevicePath(parts.PortName);
-    if (device.isEmpty()) {
-        openFailure =
-            QStringLiteral("„%1“ ist kein Port (COM1..COM99 oder ein Gerät unter /dev)").arg(TypedName(parts.PortName));
+    lastOpen.Device = device;
+    if (device.isEmpty())
         return 0;
-    }
     port->setPortName(device);
-    if (!port->open(QIODevice::ReadWrite)) {
-        openFailure = WhyOpenFailed(parts.PortName, device, *port);
+    if (!port->open(QIODevice::ReadWrite))
         return 0;
-    }
     ApplyLineSettings(*port, devlink::ParseLineSettings(parts.Settings));
-    if (!ApplyBinaryOnlyFlags(*port)) {
-        openFailure = PortAndDevice(parts.PortName, device) + QStringLiteral(": ") + port->errorString();
-        return 0;
-    }
-    return 1;
+    lastOpen.Succeeded = ApplyBinaryOnlyFlags(*port);
+    return lastOpen.Succeeded ? 1 : 0;
 }
 
+// Read from the port the failed open left behind: its error stays until the next open.
 QString OpenFailure()
 {
-    return openFailure;
+    if (lastOpen.Succeeded || !port)
+        return {};
+    const QString portName = devlink::SplitPortText(lastOpen.PortText).PortName;
+    if (lastOpen.Device.isEmpty())
+        return QStringLiteral("„%1“ ist kein Port (COM1..COM99 oder ein Gerät unter /dev)").arg(TypedName(portName));
+    if (!port->isOpen())
+        return WhyOpenFailed(portName, lastOpen.Device, *port);
+    return PortAndDevice(portName, lastOpen.Device) + QStringLiteral(": ") + port->errorString();
 }
 
 void SetPortTimeouts(int c)
