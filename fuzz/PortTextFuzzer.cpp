@@ -1,13 +1,17 @@
-// Fuzzes the port text typed at start-up: splitting it, reading its line settings, and mapping
-// its port name to a device, against rules stated here independently of the parsers.
+// Fuzzes the port text typed at start-up: splitting it (COM names and device paths), reading its
+// line settings, and mapping its port name to a device, against rules stated here independently
+// of the parsers.
 #include "fuzz/FuzzCheck.h"
 #include "link/PortDevice.h"
 #include "link/PortText.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +22,56 @@ namespace {
 
 const QString DevicePrefix = QStringLiteral("\\\\.\\");
 
+// Blank or one of the forms the settings take: baud, N/E/O/M/S, 5..8 data bits, 1/1.5/2 stop bits.
+bool FieldReads(int i, const QString& raw)
+{
+    const QString field = raw.trimmed();
+    if (field.isEmpty())
+        return true;
+    switch (i) {
+    case 0: return field.toInt() > 0;
+    case 1: return field.size() == 1 && QStringLiteral("NEOMS").contains(field.toUpper());
+    case 2: return field.toInt() >= 5 && field.toInt() <= 8;
+    default: return field == u"1" || field == u"1.5" || field == u"2";
+    }
+}
+
+bool ReadsAsSettings(const QString& settings)
+{
+    const QStringList fields = settings.split(QLatin1Char(','));
+    if (fields.size() > 4)
+        return false;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (!FieldReads(i, fields.at(i)))
+            return false;
+    }
+    return true;
+}
+
+// A path keeps every colon but one that starts settings; only the last colon can, as settings
+// hold none.
+void CheckPathSplit(const QString& text, const devlink::PortTextParts& parts)
+{
+    FUZZ_CHECK(text.startsWith(parts.PortName));
+    const qsizetype lastColon = text.lastIndexOf(QLatin1Char(':'));
+    if (parts.PortName == text) {
+        FUZZ_CHECK(parts.Settings.isEmpty());
+        FUZZ_CHECK(lastColon < 0 || !ReadsAsSettings(text.mid(lastColon + 1)));
+        return;
+    }
+    FUZZ_CHECK(parts.PortName.size() == lastColon);
+    FUZZ_CHECK(parts.PortName + QLatin1Char(':') + parts.Settings == text);
+    FUZZ_CHECK(!parts.Settings.contains(QLatin1Char(':')));
+    FUZZ_CHECK(ReadsAsSettings(parts.Settings));
+    FUZZ_CHECK(devlink::ReadsAsLineSettings(parts.Settings));
+}
+
 void CheckSplit(const QString& text, const devlink::PortTextParts& parts)
 {
+    if (text.startsWith(QLatin1Char('/'))) {
+        CheckPathSplit(text, parts);
+        return;
+    }
     if (text.indexOf(QLatin1Char(':')) == 4) {
         FUZZ_CHECK(parts.PortName.size() == 4 && text.left(4) == parts.PortName);
         FUZZ_CHECK(parts.Settings.size() == text.size() - 5 && text.right(parts.Settings.size()) == parts.Settings);
@@ -95,8 +147,48 @@ int ComNumber(const QString& portName)
 // The one port link of the fuzz run's own link folder.
 constexpr int LinkedPort = 97;
 
+bool IsUnderDev(const QString& path)
+{
+    return path.startsWith(QStringLiteral("/dev/")) && path.size() > 5;
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    struct stat first {
+    }, second{};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// A path opens itself, made clean, and only under /dev; an existing one opens the real device.
+// No file name holds a zero character.
+void CheckPathDevice(const QString& portName)
+{
+    const QString device = devlink::PortDevicePath(portName);
+    const QString clean = QDir::cleanPath(portName);
+    if (!IsUnderDev(clean) || portName.contains(QChar(0))) {
+        FUZZ_CHECK(device.isEmpty());
+        return;
+    }
+    if (!QFileInfo::exists(clean)) {
+        FUZZ_CHECK(device == clean);
+        return;
+    }
+    if (device.isEmpty()) {
+        FUZZ_CHECK(!IsUnderDev(QFileInfo(clean).canonicalFilePath()));
+        return;
+    }
+    FUZZ_CHECK(IsUnderDev(device) && QDir::cleanPath(device) == device);
+    FUZZ_CHECK(!QFileInfo(device).isSymLink() && SameFile(device, clean));
+}
+
 void CheckDevice(const QString& portName)
 {
+    if (portName.startsWith(QLatin1Char('/'))) {
+        CheckPathDevice(portName);
+        return;
+    }
     const QString device = devlink::PortDevicePath(portName);
     const int number = ComNumber(portName);
     QString expected;

@@ -1,12 +1,15 @@
 // Start-up of the main window: empty capture, the port prompt and the connection.
 #include "window/Unit1.h"
 
+#include "link/PortSurvey.h"
 #include "link/PortText.h"
 #include "link/RS232.h"
+#include "window/PortPrompt.h"
 
 #include <QComboBox>
-#include <QInputDialog>
 #include <QToolButton>
+
+#include <cstdio>
 
 void TForm1::FormCreate()
 {
@@ -14,12 +17,8 @@ void TForm1::FormCreate()
     Capture.Samples.fill(0);
 
     // Cancel goes on with the default text.
-    bool confirmed = false;
-    QString portText =
-        QInputDialog::getText(this, QStringLiteral("COM-Port auswählen.."), QStringLiteral("1..99 ohne führende Null"),
-                              QLineEdit::Normal, devlink::DefaultPortText, &confirmed);
-    if (!confirmed)
-        portText = devlink::DefaultPortText;
+    const QString portText =
+        AskPortText(this, devlink::ListPortChoices(devlink::SurveyPorts(), devlink::DefaultLineSettings));
 
     if (RS232::OpenPort(portText) == 1) {
         setWindowTitle(windowTitle() + QStringLiteral(" <=> ") + portText);
@@ -28,6 +27,7 @@ void TForm1::FormCreate()
         WatchLine();
     } else {
         setWindowTitle(windowTitle() + QStringLiteral(" | disconnected"));
+        std::fprintf(stderr, "quelvarin: %s\n", qPrintable(RS232::OpenFailure()));
     }
 
     Capture.ViewStart = 0;

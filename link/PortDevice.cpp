@@ -1,10 +1,41 @@
 #include "link/PortDevice.h"
 
+#include "link/PortLinks.h"
+#include "link/PortText.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
+
+#include <array>
 
 namespace devlink {
+namespace {
+
+constexpr std::array<const char*, 3> Families = {"/dev/ttyS", "/dev/ttyUSB", "/dev/ttyACM"};
+constexpr int PortsPerFamily = 32;
+const QString DeviceFolder = QStringLiteral("/dev/");
+const QString DevicePrefix = QStringLiteral("\\\\.\\");
+
+bool IsUnderDeviceFolder(const QString& path)
+{
+    return path.startsWith(DeviceFolder) && path.size() > DeviceFolder.size();
+}
+
+// The real device, so its lock is the same whichever name opens it; a path that leads out of
+// /dev, or holds a zero that no file name can, opens nothing.
+QString DevicePathFromPath(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (!IsUnderDeviceFolder(clean) || clean.contains(QChar(0)))
+        return {};
+    const QFileInfo info(clean);
+    if (!info.exists())
+        return clean;
+    const QString real = info.canonicalFilePath();
+    return IsUnderDeviceFolder(real) ? real : QString();
+}
+
+} // namespace
 
 QString PortLinkFolder()
 {
@@ -16,24 +47,38 @@ QString PortLinkFolder()
 
 QString PortDevicePath(const QString& portName)
 {
-    // Anchored as a whole: "$" alone would also accept a name with a newline after it.
-    static const QRegularExpression comName(
-        QRegularExpression::anchoredPattern(QStringLiteral("(?:\\\\\\\\\\.\\\\)?COM([1-9][0-9]?)")),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = comName.match(portName);
-    if (!match.hasMatch())
-        return {};
-    const int number = match.captured(1).toInt();
+    if (portName.startsWith(QLatin1Char('/')))
+        return DevicePathFromPath(portName);
 
-    const QFileInfo portLink(PortLinkFolder() + QStringLiteral("/COM%1").arg(number));
-    if (portLink.exists())
-        return portLink.canonicalFilePath(); // lock the real device, whichever name opens it
-
-    static constexpr const char* Families[] = {"/dev/ttyS", "/dev/ttyUSB", "/dev/ttyACM"};
-    const int family = (number - 1) / 32;
-    if (family >= 3)
+    const std::optional<int> number =
+        ComPortNumber(portName.startsWith(DevicePrefix) ? portName.mid(DevicePrefix.size()) : portName);
+    if (!number)
         return {};
-    return QString::fromLatin1(Families[family]) + QString::number((number - 1) % 32);
+
+    const QString portLink = PortLinkFolder() + QStringLiteral("/COM%1").arg(*number);
+    const QFileInfo link(portLink);
+    if (link.exists() && !IsLeftoverLink(portLink))
+        return link.canonicalFilePath(); // lock the real device, whichever name opens it
+
+    const std::size_t family = static_cast<std::size_t>((*number - 1) / PortsPerFamily);
+    if (family >= Families.size())
+        return {};
+    return QString::fromLatin1(Families[family]) + QString::number((*number - 1) % PortsPerFamily);
+}
+
+std::optional<int> TableComNumber(const QString& devicePath)
+{
+    for (std::size_t family = 0; family < Families.size(); ++family) {
+        const QString prefix = QString::fromLatin1(Families[family]);
+        if (!devicePath.startsWith(prefix))
+            continue;
+        const QString digits = devicePath.mid(prefix.size());
+        bool ok = false;
+        const int index = digits.toInt(&ok);
+        if (ok && index >= 0 && index < PortsPerFamily && digits == QString::number(index))
+            return static_cast<int>(family) * PortsPerFamily + index + 1;
+    }
+    return std::nullopt;
 }
 
 } // namespace devlink

@@ -1,7 +1,9 @@
-// Where a port name (COM6, \\.\COM12) lives on this host.
+// Where a port name (COM6, \\.\COM12, /dev/ttyUSB0) lives on this host.
 #pragma once
 
 #include <QString>
+
+#include <optional>
 
 namespace devlink {
 
@@ -10,7 +12,12 @@ QString PortLinkFolder();
 
 // The device to open for a port name: the link COMn in the link folder if there is one, else
 // COM1..32 = /dev/ttyS0..31, COM33..64 = /dev/ttyUSB0..31, COM65..96 = /dev/ttyACM0..31.
-// Names other than COM1..COM99 (case-insensitive, no leading zero) give an empty text.
+// A link whose id file names a process that has ended is a leftover and counts as absent.
+// An absolute path under /dev names its device itself. Any other name (COM0, COM06, LPT1, a
+// path elsewhere) gives an empty text.
 QString PortDevicePath(const QString& portName);
+
+// The COM number that the fixed table gives to a device path, if any.
+std::optional<int> TableComNumber(const QString& devicePath);
 
 } // namespace devlink

@@ -1,14 +1,33 @@
 #include "link/PortText.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace devlink {
 
 PortTextParts SplitPortText(const QString& text)
 {
+    if (text.startsWith(QLatin1Char('/'))) {
+        // Settings never hold a colon, so only the last colon can start them.
+        const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+        if (colon >= 0 && ReadsAsLineSettings(text.mid(colon + 1)))
+            return {text.left(colon), text.mid(colon + 1)};
+        return {text, QString()};
+    }
     if (text.indexOf(QLatin1Char(':')) == 4)
         return {text.left(4), text.mid(5)};
     return {QStringLiteral("\\\\.\\") + text.left(5), text.mid(6)};
+}
+
+std::optional<int> ComPortNumber(const QString& name)
+{
+    // Anchored as a whole: "$" alone would also accept a name with a newline after it.
+    static const QRegularExpression comName(QRegularExpression::anchoredPattern(QStringLiteral("COM([1-9][0-9]?)")),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = comName.match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toInt();
 }
 
 namespace {
@@ -62,6 +81,21 @@ LineSettings ParseLineSettings(const QString& settings)
     const QStringList fields = settings.split(QLatin1Char(','));
     const auto field = [&fields](int i) { return i < fields.size() ? fields.at(i).trimmed() : QString(); };
     return {PositiveNumber(field(0)), ParityFrom(field(1)), DataBitsFrom(field(2)), StopBitsFrom(field(3))};
+}
+
+bool ReadsAsLineSettings(const QString& settings)
+{
+    const QStringList fields = settings.split(QLatin1Char(','));
+    if (fields.size() > 4)
+        return false;
+    const LineSettings parsed = ParseLineSettings(settings);
+    const bool read[] = {parsed.BaudRate.has_value(), parsed.Parity.has_value(), parsed.DataBits.has_value(),
+                         parsed.StopBits.has_value()};
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (!read[i] && !fields.at(i).trimmed().isEmpty())
+            return false;
+    }
+    return true;
 }
 
 } // namespace devlink

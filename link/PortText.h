@@ -7,16 +7,23 @@
 
 namespace devlink {
 
-inline const QString DefaultPortText = QStringLiteral("COM6:19200,N,8,1");
+inline const QString DefaultLineSettings = QStringLiteral("19200,N,8,1");
+inline const QString DefaultPortText = QStringLiteral("COM6:") + DefaultLineSettings;
 
 struct PortTextParts {
-    QString PortName; // "COM6", or "\\.\COM12" when the colon is not the fifth character
+    QString PortName; // "COM6", "\\.\COM12", or a device path such as "/dev/ttyUSB0"
     QString Settings; // "19200,N,8,1"
 };
 
 // A colon at position 5 (counting from 1) gives a four-character name; anything else, a missing
 // colon included, gives "\\.\" and the first five characters, with the settings from position 7.
+// A text that starts with "/" names a device path: the settings follow its last colon when what
+// follows that colon reads as settings, else the whole text is the path.
 PortTextParts SplitPortText(const QString& text);
+
+// The n of COM1..COM99 (any case, no leading zero, nothing before or after), else nullopt.
+// The program and the simulated device both read port names with it.
+std::optional<int> ComPortNumber(const QString& name);
 
 enum class ParityMode { None, Even, Odd, Mark, Space };
 enum class StopBitCount { One, OneAndHalf, Two };
@@ -31,5 +38,8 @@ struct LineSettings {
 
 // Reads "baud,parity,data,stop"; fields that are missing or not understood are left empty.
 LineSettings ParseLineSettings(const QString& settings);
+
+// At most four fields, each one blank or understood: what may follow the colon after a path.
+bool ReadsAsLineSettings(const QString& settings);
 
 } // namespace devlink

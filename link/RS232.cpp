@@ -1,5 +1,6 @@
 #include "link/RS232.h"
 
+#include "link/PortAccess.h"
 #include "link/PortDevice.h"
 #include "link/PortText.h"
 
@@ -14,6 +15,11 @@ namespace {
 QPointer<QSerialPort> port;
 int readTimeoutMs = 0;
 int writeTimeoutMs = 0;
+struct {
+    QString PortText;
+    QString Device; // empty when the text names no port
+    bool Succeeded = false;
+} lastOpen;
 
 QSerialPort::Parity ToQt(devlink::ParityMode parity)
 {
@@ -68,22 +74,59 @@ bool ApplyBinaryOnlyFlags(QSerialPort& serial)
            ModemLineCallSucceeded(serial, serial.setRequestToSend(false));
 }
 
+// The name without the "\\.\" that the text's split put before it: "COM12" as typed.
+QString TypedName(const QString& portName)
+{
+    const QString prefix = QStringLiteral("\\\\.\\");
+    return portName.startsWith(prefix) ? portName.mid(prefix.size()) : portName;
+}
+
+// "COM12 (/dev/ttyS11)", or the path alone when the name is one.
+QString PortAndDevice(const QString& portName, const QString& device)
+{
+    return portName == device ? device : QStringLiteral("%1 (%2)").arg(TypedName(portName), device);
+}
+
+QString WhyOpenFailed(const QString& portName, const QString& device, const QSerialPort& serial)
+{
+    const devlink::PortCheck check = devlink::ExplainFailedOpen(device, serial.error() == QSerialPort::PermissionError);
+    const QString reason =
+        check.Access == devlink::PortAccess::Free ? serial.errorString() : devlink::PortCheckText(check);
+    return PortAndDevice(portName, device) + QStringLiteral(": ") + reason;
+}
+
 } // namespace
 
 int OpenPort(const QString& portText)
 {
     delete port.data();
     port = new QSerialPort(QCoreApplication::instance());
+    lastOpen = {portText, {}, false};
 
     const devlink::PortTextParts parts = devlink::SplitPortText(portText);
     const QString device = devlink::PortDevicePath(parts.PortName);
+    lastOpen.Device = device;
     if (device.isEmpty())
         return 0;
     port->setPortName(device);
     if (!port->open(QIODevice::ReadWrite))
         return 0;
     ApplyLineSettings(*port, devlink::ParseLineSettings(parts.Settings));
-    return ApplyBinaryOnlyFlags(*port) ? 1 : 0;
+    lastOpen.Succeeded = ApplyBinaryOnlyFlags(*port);
+    return lastOpen.Succeeded ? 1 : 0;
+}
+
+// Read from the port the failed open left behind: its error stays until the next open.
+QString OpenFailure()
+{
+    if (lastOpen.Succeeded || !port)
+        return {};
+    const QString portName = devlink::SplitPortText(lastOpen.PortText).PortName;
+    if (lastOpen.Device.isEmpty())
+        return QStringLiteral("„%1“ ist kein Port (COM1..COM99 oder ein Gerät unter /dev)").arg(TypedName(portName));
+    if (!port->isOpen())
+        return WhyOpenFailed(portName, lastOpen.Device, *port);
+    return PortAndDevice(portName, lastOpen.Device) + QStringLiteral(": ") + port->errorString();
 }
 
 void SetPortTimeouts(int c)

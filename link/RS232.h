@@ -10,6 +10,10 @@ namespace RS232 {
 // 1 when the port was opened and its line set up, else 0. Any earlier port is closed first.
 int OpenPort(const QString& portText);
 
+// Why the last OpenPort gave 0, in one line: which port and device, and the reason. Empty after
+// an open that worked.
+QString OpenFailure();
+
 // One-byte read gives up after 1 + c ms, a one-byte write after 10 + c ms.
 void SetPortTimeouts(int c);
 

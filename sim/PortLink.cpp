@@ -1,36 +1,19 @@
 #include "sim/PortLink.h"
 
+#include "link/LiveProcess.h"
 #include "link/PortDevice.h"
+#include "link/PortLinks.h"
+#include "link/PortText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
-#include <signal.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 namespace sim {
 namespace {
-
-// 0 when the file holds no process id.
-pid_t ReadPid(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    bool ok = false;
-    const long pid = file.read(32).trimmed().toLong(&ok);
-    return ok && pid > 0 ? pid_t(pid) : 0;
-}
-
-bool IsRunning(pid_t pid)
-{
-    return kill(pid, 0) == 0 || errno == EPERM;
-}
 
 bool IsSymlink(const QString& path)
 {
@@ -41,22 +24,20 @@ bool IsSymlink(const QString& path)
 
 PortLink::PortLink(const QString& portName, const QString& devicePath) : devicePath_(devicePath)
 {
-    static const QRegularExpression comName(QStringLiteral("^COM([1-9][0-9]?)$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = comName.match(portName);
-    if (!match.hasMatch()) {
+    const std::optional<int> number = devlink::ComPortNumber(portName);
+    if (!number) {
         message_ = QStringLiteral("%1 is not a port name COM1..COM99").arg(portName);
         return;
     }
     const QString folder = devlink::PortLinkFolder();
-    linkPath_ = folder + QStringLiteral("/COM") + match.captured(1);
+    linkPath_ = folder + QStringLiteral("/COM%1").arg(*number);
     if (!QDir().mkpath(folder)) {
         message_ = QStringLiteral("cannot make the folder %1").arg(folder);
         return;
     }
 
     const bool taken = QFileInfo::exists(linkPath_) || IsSymlink(linkPath_);
-    if (taken && !IsLeftover()) {
+    if (taken && !devlink::IsLeftoverLink(linkPath_)) {
         outcome_ = Outcome::Occupied;
         message_ = QStringLiteral("%1 exists and is not a leftover of this program; it is left alone "
                                   "(remove it, or choose another port name)")
@@ -89,18 +70,10 @@ PortLink::~PortLink()
     if (outcome_ != Outcome::Published)
         return;
     if (QFileInfo(linkPath_).symLinkTarget() != QFileInfo(devicePath_).absoluteFilePath() ||
-        ReadPid(PidFilePath()) != getpid())
+        devlink::ProcessIdInFile(PidFilePath()) != getpid())
         return; // replaced by someone else meanwhile
     QFile::remove(linkPath_);
     QFile::remove(PidFilePath());
-}
-
-// A leftover is a link whose id file names a process that has ended. A link without one is
-// someone's own, and a running process may still be serving it.
-bool PortLink::IsLeftover() const
-{
-    const pid_t pid = ReadPid(PidFilePath());
-    return IsSymlink(linkPath_) && pid > 0 && pid != getpid() && !IsRunning(pid);
 }
 
 } // namespace sim

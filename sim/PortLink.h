@@ -29,8 +29,6 @@ public:
     bool ReplacedLeftover() const { return replacedLeftover_; }
 
 private:
-    bool IsLeftover() const;
-
     Outcome outcome_ = Outcome::Failed;
     QString linkPath_;
     QString devicePath_;

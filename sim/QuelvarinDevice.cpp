@@ -1,6 +1,7 @@
 // quelvarin-device: the simulated acquisition device as a program, for trying Quelvarin without
 // hardware. It serves requests until Ctrl+C or SIGTERM and then takes its port link away.
 #include "capture/SampleRates.h"
+#include "link/PortText.h"
 #include "sim/Device.h"
 #include "sim/DeviceCommandLine.h"
 #include "sim/PortLink.h"
@@ -61,9 +62,11 @@ int main(int argc, char* argv[])
 
     if (link.ReplacedLeftover())
         std::printf("replaced the leftover link of an earlier run\n");
-    std::printf("%s -> %s (link %s)\n%s\nCtrl+C ends.\n", qPrintable(command.PortName.toUpper()),
-                qPrintable(device.SlavePath()), qPrintable(link.LinkPath()),
-                qPrintable(sim::DescribeOptions(command.Options)));
+    const QString portName = command.PortName.toUpper();
+    const QString settings = QLatin1Char(':') + devlink::DefaultLineSettings;
+    std::printf("%s -> %s (link %s)\nport text: %s or %s\n%s\nCtrl+C ends.\n", qPrintable(portName),
+                qPrintable(device.SlavePath()), qPrintable(link.LinkPath()), qPrintable(portName + settings),
+                qPrintable(device.SlavePath() + settings), qPrintable(sim::DescribeOptions(command.Options)));
     std::fflush(stdout);
 
     const timespec poll{0, 200'000'000};

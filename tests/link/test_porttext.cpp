@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using devlink::ParityMode;
 using devlink::StopBitCount;
 
@@ -25,7 +28,10 @@ private slots:
     void settings();
     void deviceTable_data();
     void deviceTable();
+    void comNumber_data();
+    void comNumber();
     void linkFolderComesFirst();
+    void leftoverLinkCountsAsAbsent();
 
 private:
     QTemporaryDir config_;
@@ -66,6 +72,61 @@ void PortTextTest::split_data()
     QTest::newRow("lower case") << "com7:2400,E,7,2"
                                 << "com7"
                                 << "2400,E,7,2";
+    QTest::newRow("path") << "/dev/ttyUSB0:19200,N,8,1"
+                          << "/dev/ttyUSB0"
+                          << "19200,N,8,1";
+    QTest::newRow("path, baud only") << "/dev/pts/4:9600"
+                                     << "/dev/pts/4"
+                                     << "9600";
+    QTest::newRow("path without settings") << "/dev/ttyUSB0"
+                                           << "/dev/ttyUSB0"
+                                           << "";
+    QTest::newRow("path, colon at the end") << "/dev/ttyACM1:"
+                                            << "/dev/ttyACM1"
+                                            << "";
+    QTest::newRow("path, blank fields") << "/dev/ttyS1:,E,,2"
+                                        << "/dev/ttyS1"
+                                        << ",E,,2";
+    QTest::newRow("colons inside the path") << "/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0:115200,N,8,1"
+                                            << "/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0"
+                                            << "115200,N,8,1";
+    QTest::newRow("colons inside, no settings") << "/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0"
+                                                << "/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0"
+                                                << "";
+    QTest::newRow("path, settings not understood") << "/dev/ttyUSB0:schnell"
+                                                   << "/dev/ttyUSB0:schnell"
+                                                   << "";
+    QTest::newRow("path, five fields") << "/dev/ttyUSB0:19200,N,8,1,1"
+                                       << "/dev/ttyUSB0:19200,N,8,1,1"
+                                       << "";
+    QTest::newRow("path of four characters") << "/dev:19200"
+                                             << "/dev"
+                                             << "19200";
+}
+
+void PortTextTest::comNumber_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("number"); // 0: not a port name
+    QTest::newRow("COM1") << "COM1" << 1;
+    QTest::newRow("COM99") << "COM99" << 99;
+    QTest::newRow("lower case") << "com6" << 6;
+    QTest::newRow("mixed case") << "cOm42" << 42;
+    QTest::newRow("COM0") << "COM0" << 0;
+    QTest::newRow("leading zero") << "COM06" << 0;
+    QTest::newRow("COM100") << "COM100" << 0;
+    QTest::newRow("trailing newline") << "COM6\n" << 0;
+    QTest::newRow("leading space") << " COM6" << 0;
+    QTest::newRow("prefixed") << "\\\\.\\COM6" << 0;
+    QTest::newRow("no number") << "COM" << 0;
+    QTest::newRow("other name") << "LPT1" << 0;
+}
+
+void PortTextTest::comNumber()
+{
+    QFETCH(QString, name);
+    QFETCH(int, number);
+    QCOMPARE(devlink::ComPortNumber(name).value_or(0), number);
 }
 
 void PortTextTest::split()
@@ -156,7 +217,21 @@ void PortTextTest::deviceTable_data()
     QTest::newRow("other name") << "LPT1"
                                 << "";
     QTest::newRow("path") << "/dev/ttyS0"
-                          << "";
+                          << "/dev/ttyS0";
+    QTest::newRow("missing path") << "/dev/ttyUSB9"
+                                  << "/dev/ttyUSB9";
+    QTest::newRow("path made clean") << "/dev//ttyUSB9/."
+                                     << "/dev/ttyUSB9";
+    QTest::newRow("dot-dot inside /dev") << "/dev/pts/../ttyUSB9"
+                                         << "/dev/ttyUSB9";
+    QTest::newRow("path out of /dev") << "/dev/../etc/passwd"
+                                      << "";
+    QTest::newRow("/dev itself") << "/dev"
+                                 << "";
+    QTest::newRow("path elsewhere") << "/tmp/ttyUSB0"
+                                    << "";
+    QTest::newRow("relative path") << "dev/ttyUSB0"
+                                   << "";
     QTest::newRow("trailing junk") << "COM6x"
                                    << "";
     QTest::newRow("trailing newline") << "com6\n"
@@ -189,6 +264,32 @@ void PortTextTest::linkFolderComesFirst()
     // A link whose device is gone falls back to the table.
     QVERIFY(target.remove());
     QCOMPARE(devlink::PortDevicePath(QStringLiteral("COM6")), QStringLiteral("/dev/ttyS5"));
+}
+
+// What a killed simulated device leaves behind: the link and an id file of an ended process.
+void PortTextTest::leftoverLinkCountsAsAbsent()
+{
+    QVERIFY(QDir().mkpath(devlink::PortLinkFolder()));
+    const QString link = devlink::PortLinkFolder() + QStringLiteral("/COM6");
+    QFile::remove(link);
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), link));
+    QCOMPARE(devlink::PortDevicePath(QStringLiteral("COM6")), QStringLiteral("/dev/null"));
+
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    QCOMPARE(waitpid(ended, nullptr, 0), ended);
+    QFile pidFile(link + QStringLiteral(".pid"));
+    QVERIFY(pidFile.open(QIODevice::WriteOnly));
+    pidFile.write(QByteArray::number(ended) + '\n');
+    pidFile.close();
+    QCOMPARE(devlink::PortDevicePath(QStringLiteral("COM6")), QStringLiteral("/dev/ttyS5"));
+
+    // While its process runs the link is in use, whoever that process is.
+    QVERIFY(pidFile.open(QIODevice::WriteOnly));
+    pidFile.write(QByteArray::number(getpid()) + '\n');
+    pidFile.close();
+    QCOMPARE(devlink::PortDevicePath(QStringLiteral("COM6")), QStringLiteral("/dev/null"));
 }
 
 QTEST_GUILESS_MAIN(PortTextTest)

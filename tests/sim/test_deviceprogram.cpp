@@ -122,6 +122,9 @@ void DeviceProgramTest::linkLastsAsLongAsTheProgram()
     const QString target = QFileInfo(Link(name)).symLinkTarget();
     QVERIFY2(target.startsWith(QStringLiteral("/dev/pts/")), qPrintable(target));
     QVERIFY(output_.contains(target.toLocal8Bit()));
+    const QByteArray portText =
+        QStringLiteral("port text: %1:19200,N,8,1 or %2:19200,N,8,1\n").arg(name, target).toLocal8Bit();
+    QVERIFY2(output_.contains(portText), output_.constData());
     QCOMPARE(QFile(Link(name) + ".pid").exists(), true);
 
     {

@@ -110,7 +110,7 @@ void PortLinkTest::publishesAndRemoves()
 void PortLinkTest::refusesNamesThatAreNoPorts_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char* name : {"COM0", "COM06", "COM100", "LPT1", "", "\\\\.\\COM6", "COM6/x"})
+    for (const char* name : {"COM0", "COM06", "COM100", "LPT1", "", "\\\\.\\COM6", "COM6/x", "COM6\n"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

@@ -1,0 +1,23 @@
+// The port links COMn in the link folder, each with a COMn.pid beside it when a simulated device
+// published it.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace devlink {
+
+// A link whose id file names a process that has ended: what a killed simulated device leaves
+// behind. Its target may by now be someone else's terminal. A link without an id file is the
+// user's own and never a leftover.
+bool IsLeftoverLink(const QString& linkPath);
+
+struct PortLink {
+    int Number = 0; // the n of COMn
+    QString Target; // the device it leads to, links resolved
+};
+
+// The links in folder that lead to something, leftovers left out, by number.
+QList<PortLink> PortLinksIn(const QString& folder);
+
+} // namespace devlink

@@ -1,0 +1,263 @@
+// The start-up prompt's list of ports: a pseudo-terminal published in the link folder is offered
+// with its target, choosing it puts its port text in the field, and typed texts stay as typed.
+#include "link/PortDevice.h"
+#include "link/PortLinks.h"
+#include "link/RS232.h"
+#include "sim/PortLink.h"
+#include "sim/PseudoTerminal.h"
+#include "tests/support/PromptAnswer.h"
+#include "window/Unit1.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QToolButton>
+
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+// What the prompt showed before it was answered.
+struct PromptSeen {
+    bool Found = false;
+    QString Title, Label, Text;
+    QStringList Entries;
+    QString TextAfterChoosing;
+};
+
+QComboBox* FieldOf(QWidget* modal)
+{
+    auto* prompt = qobject_cast<QInputDialog*>(modal);
+    return prompt ? prompt->findChild<QComboBox*>() : nullptr;
+}
+
+// Reads the prompt, lets act answer it, and closes it should act leave it open.
+void OnPrompt(std::shared_ptr<PromptSeen> seen, std::function<void(QInputDialog&, QComboBox&)> act)
+{
+    testsupport::OnNextModal([seen, act](QWidget* modal) {
+        auto* prompt = qobject_cast<QInputDialog*>(modal);
+        QComboBox* field = FieldOf(modal);
+        if (prompt && field) {
+            seen->Found = true;
+            seen->Title = prompt->windowTitle();
+            seen->Label = prompt->labelText();
+            seen->Text = field->currentText();
+            for (int i = 0; i < field->count(); ++i)
+                seen->Entries << field->itemText(i);
+            act(*prompt, *field);
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+// Picks entry i from the open drop-down with the mouse, as a user does.
+void ChooseWithMouse(QComboBox& field, int i)
+{
+    field.showPopup();
+    QAbstractItemView* list = field.view();
+    if (!QTest::qWaitForWindowExposed(list->window()))
+        return;
+    const QPoint spot = list->visualRect(list->model()->index(i, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, spot);
+}
+
+speed_t LineSpeed(int fd)
+{
+    termios line{};
+    tcgetattr(fd, &line);
+    return cfgetospeed(&line);
+}
+
+// Standard error of what runs in between, for the reason of a failed open.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture()
+    {
+        file_.open();
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        dup2(file_.handle(), STDERR_FILENO);
+    }
+    QByteArray Text()
+    {
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        file_.seek(0);
+        return file_.readAll();
+    }
+
+private:
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
+} // namespace
+
+class PortPromptTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void listsPublishedPortWithItsTarget();
+    void choosingAnEntryTakesItsPortText();
+    void typedTextIsTakenAsTyped_data();
+    void typedTextIsTakenAsTyped();
+    void pathTextConnects();
+    void failedOpenSaysWhy();
+    void leftoverLinkOpensNothingForeign();
+
+private:
+    QTemporaryDir config_;
+    sim::PseudoTerminal com6_, com9_;
+    std::unique_ptr<sim::PortLink> link6_, link9_;
+};
+
+void PortPromptTest::initTestCase()
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+    QVERIFY(com6_.IsOpen() && com9_.IsOpen());
+    link6_ = std::make_unique<sim::PortLink>(QStringLiteral("COM6"), com6_.SlavePath());
+    link9_ = std::make_unique<sim::PortLink>(QStringLiteral("COM9"), com9_.SlavePath());
+    QCOMPARE(link6_->Result(), sim::PortLink::Outcome::Published);
+    QCOMPARE(link9_->Result(), sim::PortLink::Outcome::Published);
+}
+
+void PortPromptTest::listsPublishedPortWithItsTarget()
+{
+    auto seen = std::make_shared<PromptSeen>();
+    OnPrompt(seen, [](QInputDialog& prompt, QComboBox&) { prompt.accept(); });
+    TForm1 form;
+    QVERIFY(seen->Found);
+    QCOMPARE(seen->Title, QStringLiteral("COM-Port auswählen.."));
+    QCOMPARE(seen->Label, QStringLiteral("1..99 ohne führende Null"));
+    QCOMPARE(seen->Text, QStringLiteral("COM6:19200,N,8,1"));
+    QVERIFY2(seen->Entries.size() >= 2, qPrintable(seen->Entries.join(u'\n')));
+    QCOMPARE(seen->Entries.at(0), QStringLiteral("COM6:19200,N,8,1 — Verknüpfung → ") + com6_.SlavePath());
+    QCOMPARE(seen->Entries.at(1), QStringLiteral("COM9:19200,N,8,1 — Verknüpfung → ") + com9_.SlavePath());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Quelvarin V1.19 <=> COM6:19200,N,8,1"));
+    QVERIFY(form.Startsampling->isEnabled());
+}
+
+void PortPromptTest::choosingAnEntryTakesItsPortText()
+{
+    auto seen = std::make_shared<PromptSeen>();
+    OnPrompt(seen, [seen](QInputDialog& prompt, QComboBox& field) {
+        ChooseWithMouse(field, 1);
+        seen->TextAfterChoosing = prompt.textValue();
+        QTest::keyClick(field.lineEdit(), Qt::Key_Return);
+    });
+    const speed_t before = LineSpeed(com9_.MasterFd());
+    TForm1 form;
+    QVERIFY(seen->Found);
+    QCOMPARE(seen->TextAfterChoosing, QStringLiteral("COM9:19200,N,8,1"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Quelvarin V1.19 <=> COM9:19200,N,8,1"));
+    QVERIFY(form.Startsampling->isEnabled());
+    QVERIFY(before != B19200);
+    QCOMPARE(LineSpeed(com9_.MasterFd()), speed_t(B19200));
+}
+
+void PortPromptTest::typedTextIsTakenAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("start of a listed entry") << "COM9"
+                                             << "Quelvarin V1.19 <=> COM9";
+    QTest::newRow("listed port text") << "COM6:19200,N,8,1"
+                                      << "Quelvarin V1.19 <=> COM6:19200,N,8,1";
+    QTest::newRow("lower case") << "com"
+                                << "Quelvarin V1.19 | disconnected";
+    QTest::newRow("port not listed") << "COM12:9600,N,8,1"
+                                     << "Quelvarin V1.19 | disconnected";
+}
+
+// Typed into the field key by key and confirmed with Return: nothing completes it to an entry.
+void PortPromptTest::typedTextIsTakenAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, caption);
+    auto seen = std::make_shared<PromptSeen>();
+    OnPrompt(seen, [typed](QInputDialog&, QComboBox& field) {
+        field.lineEdit()->selectAll();
+        QTest::keyClick(field.lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(field.lineEdit(), typed);
+        QTest::keyClick(field.lineEdit(), Qt::Key_Return);
+    });
+    TForm1 form;
+    QVERIFY(seen->Found);
+    QCOMPARE(form.windowTitle(), caption);
+}
+
+void PortPromptTest::pathTextConnects()
+{
+    const QString text = com9_.SlavePath() + QStringLiteral(":2400,N,8,1");
+    testsupport::AcceptPrompt(text);
+    TForm1 form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("Quelvarin V1.19 <=> ") + text);
+    QVERIFY(form.Startsampling->isEnabled());
+    QCOMPARE(LineSpeed(com9_.MasterFd()), speed_t(B2400));
+}
+
+void PortPromptTest::failedOpenSaysWhy()
+{
+    // ttyUSB31 is missing on any host one would test on; a ttyS node may exist without hardware.
+    testsupport::AcceptPrompt(QStringLiteral("COM64:9600,N,8,1"));
+    StandardErrorCapture standardError;
+    auto form = std::make_unique<TForm1>();
+    const QByteArray said = standardError.Text();
+    QCOMPARE(form->windowTitle(), QStringLiteral("Quelvarin V1.19 | disconnected"));
+    QCOMPARE(said, QByteArray("quelvarin: COM64 (/dev/ttyUSB31): nicht vorhanden\n"));
+}
+
+// After a kill -9 of the device its link stays; a terminal that now has that number must not
+// be opened, switched to raw 19200 baud or listed.
+void PortPromptTest::leftoverLinkOpensNothingForeign()
+{
+    sim::PseudoTerminal foreign;
+    QVERIFY(foreign.IsOpen());
+    const QString link = devlink::PortLinkFolder() + QStringLiteral("/COM7");
+    QVERIFY(QFile::link(foreign.SlavePath(), link));
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    QCOMPARE(waitpid(ended, nullptr, 0), ended);
+    QFile pidFile(link + QStringLiteral(".pid"));
+    QVERIFY(pidFile.open(QIODevice::WriteOnly));
+    pidFile.write(QByteArray::number(ended) + '\n');
+    pidFile.close();
+    QVERIFY(devlink::IsLeftoverLink(link));
+
+    const speed_t before = LineSpeed(foreign.MasterFd());
+    auto seen = std::make_shared<PromptSeen>();
+    OnPrompt(seen, [](QInputDialog& prompt, QComboBox&) {
+        prompt.setTextValue(QStringLiteral("COM7:19200,N,8,1"));
+        prompt.accept();
+    });
+    {
+        TForm1 form;
+        QVERIFY(seen->Found);
+        QVERIFY2(!seen->Entries.join(u'\n').contains(QStringLiteral("COM7")), qPrintable(seen->Entries.join(u'\n')));
+        QSerialPort* opened = RS232::PortHandle();
+        QVERIFY(!opened || !foreign.SlavePath().endsWith(opened->portName())); // Qt names it "pts/N"
+    }
+    QCOMPARE(LineSpeed(foreign.MasterFd()), before);
+    QFile::remove(link);
+    QFile::remove(link + QStringLiteral(".pid"));
+}
+
+QTEST_MAIN(PortPromptTest)
+#include "test_portprompt.moc"
