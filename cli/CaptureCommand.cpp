@@ -65,7 +65,7 @@ int RunCapture(const CaptureArguments& arguments)
 {
     const OutputFormat format = *OutputFormatFor(arguments.Output);
     if (RS232::OpenPort(arguments.PortText) != 1) {
-        PrintLine(QStringLiteral("cannot open port '%1'").arg(arguments.PortText));
+        PrintLine(QStringLiteral("cannot open port '%1': %2").arg(arguments.PortText, RS232::OpenFailure()));
         return 1;
     }
     RS232::SetPortTimeouts(ReadTimeoutConstant);

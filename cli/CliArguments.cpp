@@ -23,6 +23,7 @@ const QString Overview =
                    "                         run protocol decoders, e.g. -P uart:rx=CH0:baudrate=100000\n"
                    "  measure FILE [--from S] [--to S]\n"
                    "                         timing of every channel over samples S..S (default all)\n"
+                   "  ports                  the serial ports present, as the window's prompt lists them\n"
                    "\n"
                    "The extension of an output file picks its format: .dat (sampling file), .vcd, .sr, .csv.\n"
                    "Run 'quelvarin-cli COMMAND --help' for a command's options.\n");
@@ -207,6 +208,23 @@ ParsedCommandLine ParseDecode(const QStringList& arguments)
     return {Command{decode}, {}, false};
 }
 
+ParsedCommandLine ParsePorts(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Lists the serial ports present, one a line: the port text to give --port, its device and\n"
+                       "description, and a mark when it cannot be opened."));
+    parser.addHelpOption();
+    const QString name = QStringLiteral("ports");
+    if (const auto error = ParseOptions(parser, arguments))
+        return Bad(*error, name);
+    if (parser.isSet(QStringLiteral("help")))
+        return Help(UsageOf(parser, name));
+    if (!parser.positionalArguments().isEmpty())
+        return Bad(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()), name);
+    return {Command{PortsArguments{}}, {}, false};
+}
+
 } // namespace
 
 ParsedCommandLine ParseCommandLine(const QStringList& arguments)
@@ -226,6 +244,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments)
         return ParseMeasure(rest);
     if (command == QLatin1String("decode"))
         return ParseDecode(rest);
+    if (command == QLatin1String("ports"))
+        return ParsePorts(rest);
     return Bad(QStringLiteral("unknown command '%1'").arg(command));
 }
 

@@ -38,7 +38,9 @@ struct DecodeArguments {
     Style Format = Style::Text;
 };
 
-using Command = std::variant<CaptureArguments, ConvertArguments, MeasureArguments, DecodeArguments>;
+struct PortsArguments {};
+
+using Command = std::variant<CaptureArguments, ConvertArguments, MeasureArguments, DecodeArguments, PortsArguments>;
 
 struct ParsedCommandLine {
     std::optional<Command> Run; // set: the command to carry out

@@ -5,6 +5,7 @@
 #include "cli/ConvertCommand.h"
 #include "cli/DecodeCommand.h"
 #include "cli/MeasureCommand.h"
+#include "cli/PortsCommand.h"
 
 #include <QCoreApplication>
 
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
                           [](const cli::ConvertArguments& arguments) { return cli::RunConvert(arguments); },
                           [](const cli::MeasureArguments& arguments) { return cli::RunMeasure(arguments); },
                           [](const cli::DecodeArguments& arguments) { return cli::RunDecode(arguments); },
+                          [](const cli::PortsArguments&) { return cli::RunPorts(); },
                       },
                       *parsed.Run);
 }

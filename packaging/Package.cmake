@@ -22,6 +22,8 @@ the mask over a serial line, receives the capture and shows it as eight
 digital traces and an analog trace of the whole byte, with two markers for
 times, frequencies and values. Captures are stored in a small binary file.
 
-The package also holds quelvarin-device, a simulated acquisition device on
-a pseudo-terminal, to try the program without hardware.")
+The package also holds quelvarin-cli, which captures, converts, decodes
+and measures from the command line, and quelvarin-device, a simulated
+acquisition device on a pseudo-terminal, to try the program without
+hardware.")
 include(CPack)

@@ -59,6 +59,9 @@ done
 "$root/usr/bin/quelvarin-device" --help | grep -q -- '--pattern' ||
   { echo "check-package: quelvarin-device --help names no options" >&2; exit 1; }
 echo "check-package: the installed quelvarin-device --help lists its options"
+"$root/usr/bin/quelvarin-cli" --help | grep -q -- 'capture --port' ||
+  { echo "check-package: quelvarin-cli --help names no commands" >&2; exit 1; }
+echo "check-package: the installed quelvarin-cli --help lists its commands"
 
 # The window waits at its port prompt until the time limit ends it (status 124); ending sooner is a fault.
 config="$root/config"

@@ -91,6 +91,8 @@ void CliArgumentsTest::badUsage_data()
     QTest::newRow("decode no decoder") << QStringLiteral("decode a.dat") << QStringLiteral("-P");
     QTest::newRow("decode bad format") << QStringLiteral("decode a.dat -P uart --format xml")
                                        << QStringLiteral("text or csv");
+    QTest::newRow("ports with an argument")
+        << QStringLiteral("ports COM6") << QStringLiteral("unexpected argument 'COM6'");
     QTest::newRow("convert unknown extension") << QStringLiteral("convert a.dat b") << QStringLiteral("extension");
 }
 

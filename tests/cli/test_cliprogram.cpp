@@ -37,6 +37,7 @@ private slots:
     void decodeMatchesReference_data();
     void decodeMatchesReference();
     void decodeFaults();
+    void portsListsPublishedLink();
     void badUsage();
 
 private:
@@ -211,8 +212,10 @@ void CliProgramTest::missingPort()
         Run({QStringLiteral("capture"), QStringLiteral("--port"), QStringLiteral("COM7:19200,N,8,1"),
              QStringLiteral("-o"), Path(QStringLiteral("none.dat"))});
     QCOMPARE(outcome.exitCode, 1);
-    QVERIFY2(outcome.errors.endsWith(QStringLiteral("quelvarin-cli: cannot open port 'COM7:19200,N,8,1'\n")),
-             qPrintable(outcome.errors));
+    // COM7 is /dev/ttyS6, which no test host has.
+    QCOMPARE(
+        outcome.errors,
+        QStringLiteral("quelvarin-cli: cannot open port 'COM7:19200,N,8,1': COM7 (/dev/ttyS6): nicht vorhanden\n"));
     QVERIFY(!QFile::exists(Path(QStringLiteral("none.dat"))));
 }
 
@@ -322,6 +325,16 @@ void CliProgramTest::decodeFaults()
         Run({QStringLiteral("decode"), input, QStringLiteral("-P"), QStringLiteral("nosuchdecoder")});
     QCOMPARE(unknown.exitCode, 2);
     QCOMPARE(unknown.errors, QStringLiteral("quelvarin-cli: no decoder 'nosuchdecoder' is installed\n"));
+}
+
+void CliProgramTest::portsListsPublishedLink()
+{
+    auto process = Start({QStringLiteral("ports")});
+    QVERIFY(process->waitForFinished(WaitMs));
+    QCOMPARE(process->exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(process->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.contains(QStringLiteral("COM6:19200,N,8,1 — Verknüpfung → ") + device_->SlavePath()),
+             qPrintable(lines.join(u'\n')));
 }
 
 void CliProgramTest::badUsage()
