@@ -4,7 +4,7 @@
 #include "capture/SampleRates.h"
 #include "capture/SamplingFile.h"
 #include "capture/VcdExport.h"
-#include "platform/IoError.h"
+#include "platform/ErrorBox.h"
 
 #include <QComboBox>
 #include <QDateTime>
