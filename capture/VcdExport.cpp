@@ -5,8 +5,6 @@
 namespace capture {
 namespace {
 
-constexpr int Channels = 8;
-
 // Wire identifiers: one printable character each, '!' for CH0 up to '(' for CH7.
 char WireId(int channel)
 {
@@ -29,8 +27,8 @@ void AppendTime(QByteArray& out, qint64 time)
 
 QString RateText(int rateIndex)
 {
-    const QStringList texts = SampleRateTexts();
-    return rateIndex >= 0 && rateIndex < texts.size() ? texts.at(rateIndex) : QStringLiteral("keine");
+    const QString text = SampleRateText(rateIndex);
+    return text.isEmpty() ? QStringLiteral("keine") : text;
 }
 
 } // namespace
@@ -56,13 +54,13 @@ QByteArray WriteVcd(const SampleArray& samples, std::int32_t triggerPos, int rat
            QStringLiteral("Trigger %1, Abtastrate %2").arg(triggerPos).arg(RateText(rateIndex)).toUtf8() + "\n$end\n";
     out += "$timescale " + scale.text.toUtf8() + " $end\n";
     out += "$scope module Quelvarin $end\n";
-    for (int channel = 0; channel < Channels; ++channel)
+    for (int channel = 0; channel < ChannelCount; ++channel)
         out += "$var wire 1 " + QByteArray(1, WireId(channel)) + " CH" + QByteArray::number(channel) + " $end\n";
     out += "$upscope $end\n$enddefinitions $end\n";
 
     AppendTime(out, 0);
     out += "$dumpvars\n";
-    for (int channel = 0; channel < Channels; ++channel)
+    for (int channel = 0; channel < ChannelCount; ++channel)
         AppendWire(out, samples[0], channel);
     out += "$end\n";
 
@@ -71,7 +69,7 @@ QByteArray WriteVcd(const SampleArray& samples, std::int32_t triggerPos, int rat
         if (changed == 0)
             continue;
         AppendTime(out, static_cast<qint64>(i) * scale.stepsPerSample);
-        for (int channel = 0; channel < Channels; ++channel)
+        for (int channel = 0; channel < ChannelCount; ++channel)
             if ((changed >> channel) & 1)
                 AppendWire(out, samples[i], channel);
     }

@@ -51,8 +51,7 @@ void TForm1::BtnLoadClick()
         platform::ShowIoError(this, *read.error);
         return;
     }
-    const int rateIndex = read.record.rateIndex;
-    SampleRate->setCurrentIndex(rateIndex < capture::SampleRateCount ? rateIndex : -1);
+    SampleRate->setCurrentIndex(capture::RateSelection(read.record.rateIndex));
     Capture.TriggerPos = read.record.triggerPos;
     Capture.Samples = read.record.samples;
     DrawCapture(Capture.ViewStart, Capture.ViewEnd);

@@ -283,16 +283,9 @@ void TriggerMaskTest::isBinaryText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("binary");
 
-    QTest::newRow("zeros") << "00000000" << true;
-    QTest::newRow("ones") << "11111111" << true;
-    QTest::newRow("mixed") << "10011010" << true;
-    QTest::newRow("only the first eight count") << "010101012x" << true;
-    QTest::newRow("seven") << "0101010" << false;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("a two") << "00020000" << false;
-    QTest::newRow("all wrong") << "23456789" << false;
+    // Which texts are binary is tested on the plain check; here only that a failed one shows the box.
+    QTest::newRow("binary") << "10011010" << true;
     QTest::newRow("an empty place") << "0000000_" << false;
-    QTest::newRow("a space") << "0000 000" << false;
 }
 
 void TriggerMaskTest::isBinaryText()

@@ -2,7 +2,6 @@
 #include "tests/window/MaskFieldWindow.h"
 
 #include "capture/SamplingFile.h"
-#include "link/MaskTextToByte.h"
 #include "link/PortDevice.h"
 #include "link/RS232.h"
 #include "platform/MaskEdit.h"
@@ -141,7 +140,7 @@ void TriggerMaskLinkTest::startTakesNoFocusAndChecksNothing()
     window_->Key(Qt::Key_Delete);
     QCOMPARE(form_->TriggerMask->displayText(), QStringLiteral("12_00000"));
 
-    QCOMPARE(AcquireMask(device), int(devlink::MaskTextToByte(QStringLiteral("12_00000"))));
+    QCOMPARE(AcquireMask(device), 0x80); // only the 1 counts; the 2 and the gap send 0
     QVERIFY(form_->TriggerMask->hasFocus());
     QTest::qWait(50);
     QVERIFY(window_->Boxes().isEmpty());
