@@ -214,7 +214,7 @@ void SimDeviceTest::stopAfterSendsOnlyTheFirstBytes()
     for (int run = 0; run < 2; ++run) { // the device stays and cuts every answer
         QVERIFY(line.Write(Request(14, 0x10)));
         QVERIFY(device.WaitForAnswers(run + 1, 3000));
-        QCOMPARE(line.ReadFor(300), whole.left(count));
+        QCOMPARE(line.Read(count + 1, 50), whole.left(count)); // all it sent is in: nothing more comes
     }
     QVERIFY(device.IsOpen());
 }

@@ -7,6 +7,7 @@
 #include "platform/MaskEdit.h"
 #include "sim/Device.h"
 #include "tests/support/PromptAnswer.h"
+#include "tests/support/Wait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -95,7 +96,7 @@ int TriggerMaskLinkTest::AcquireMask(sim::Device& device)
     QTest::mouseClick(form_->Startsampling, Qt::LeftButton);
     if (!device.WaitForReceived(before + 2, 5000))
         return -1;
-    if (!QTest::qWaitFor([this] { return !form_->RunInProgress(); }, 5000))
+    if (!testsupport::WaitFor([this] { return !form_->RunInProgress(); }, 5000))
         return -2;
     return std::uint8_t(device.Received().at(before + 1));
 }
@@ -142,7 +143,7 @@ void TriggerMaskLinkTest::startTakesNoFocusAndChecksNothing()
 
     QCOMPARE(AcquireMask(device), 0x80); // only the 1 counts; the 2 and the gap send 0
     QVERIFY(form_->TriggerMask->hasFocus());
-    QTest::qWait(50);
+    testsupport::SettleEvents();
     QVERIFY(window_->Boxes().isEmpty());
     QCOMPARE(window_->Exited().count(), 0);
     QCOMPARE(form_->TriggerMask->displayText(), QStringLiteral("12_00000"));
