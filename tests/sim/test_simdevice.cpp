@@ -144,7 +144,7 @@ void SimDeviceTest::requestsDuringAnAnswerWaitTheirTurn()
     QVERIFY(line.Read(100).size() == 100); // the first answer is under way
     QVERIFY(line.Write(Request(0, 0x80)));
     const QByteArray both = sim::MakeAnswer(14, 0x01).Bytes() + sim::MakeAnswer(0, 0x80).Bytes();
-    QCOMPARE(line.Read(both.size() - 100), both.mid(100));
+    QCOMPARE(line.Read(static_cast<int>(both.size()) - 100), both.mid(100));
     QCOMPARE(device.AnswersSent(), 2);
 }
 

@@ -68,7 +68,7 @@ bool DeviceWindow::Acquire(int timeoutMs)
 
 bool DeviceWindow::StartAndAwaitRequest(int timeoutMs)
 {
-    const int before = device_->Received().size();
+    const qsizetype before = device_->Received().size();
     QTest::mouseClick(form_->Startsampling, Qt::LeftButton);
     return WaitFor([&] { return device_->Received().size() >= before + 2; }, timeoutMs);
 }
