@@ -1,7 +1,7 @@
 // DrawCapture and the paint of the digital area in the window: what both areas show, when.
 #include "platform/PaintBox.h"
-#include "tests/display/ReferencePicture.h"
-#include "tests/support/PromptAnswer.h"
+#include "tests/support/ReferencePicture.h"
+#include "tests/support/Windows.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -72,10 +72,8 @@ void DrawCaptureTest::initTestCase()
 {
     QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
-    testsupport::AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_ = testsupport::OpenDisconnectedWindow();
+    QVERIFY(form_);
 }
 
 void DrawCaptureTest::drawsTheGivenRangeWithTheZoom_data()

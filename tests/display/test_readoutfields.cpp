@@ -1,5 +1,5 @@
 // The nine read-out fields of the window, as UpdateReadouts fills them.
-#include "tests/support/PromptAnswer.h"
+#include "tests/support/Windows.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -62,8 +62,8 @@ void ReadoutFieldsTest::initTestCase()
 {
     QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
-    testsupport::AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
-    form_ = std::make_unique<TForm1>();
+    form_ = testsupport::OpenDisconnectedWindow();
+    QVERIFY(form_);
 }
 
 void ReadoutFieldsTest::init()
