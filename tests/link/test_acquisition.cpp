@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QSerialPort>
 #include <QTest>
 #include <QToolButton>
 
@@ -141,7 +142,7 @@ void AcquisitionTest::extraBytesDoNotShiftTheNextCapture()
     testsupport::DeviceWindow bench(options);
     QVERIFY(bench.Acquire());
     QVERIFY(bench.Device().WaitForAnswers(1, 2000));
-    QTest::qWait(50); // the surplus reaches the port
+    QVERIFY(testsupport::WaitFor([] { return RS232::PortHandle()->bytesAvailable() >= 7; })); // the surplus is in
     bench.Device().SetOptions(Fixed(Ramp(5), 0x0120));
     QVERIFY(bench.Acquire());
     QVERIFY(bench.Form().Capture.Samples == Ramp(5));

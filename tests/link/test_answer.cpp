@@ -30,7 +30,7 @@ void AnswerTest::triggerWord()
     QFETCH(QByteArray, word);
     QFETCH(int, triggerPos);
     devlink::AnswerAssembler answer;
-    QCOMPARE(answer.Feed(word + QByteArray(capture::SampleCount, '\x07')), devlink::AnswerLength);
+    QCOMPARE(answer.Feed(word + QByteArray(capture::SampleCount, '\x07')), qsizetype(2002));
     QVERIFY(answer.Complete());
     QCOMPARE(answer.TriggerPos(), triggerPos);
     QCOMPARE(answer.MissingBytes(), 0);
@@ -55,7 +55,7 @@ void AnswerTest::wholeAnswerInChunks()
 void AnswerTest::surplusBytesAreLeft()
 {
     devlink::AnswerAssembler answer;
-    QCOMPARE(answer.Feed(QByteArray(2100, '\x01')), devlink::AnswerLength);
+    QCOMPARE(answer.Feed(QByteArray(2100, '\x01')), qsizetype(2002));
     QCOMPARE(answer.Feed(QByteArray(5, '\x02')), 0);
     QCOMPARE(answer.Samples()[1999], std::uint8_t{1});
 }

@@ -3,6 +3,7 @@
 #include "SlaveLine.h"
 #include "sim/Device.h"
 #include "sim/LineTiming.h"
+#include "tests/support/Wait.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -341,12 +342,12 @@ void SimDeviceTest::observerHearsEachRequest()
     SlaveLine line(device.SlavePath());
     QVERIFY(line.Write(Request(14, 0x10) + Request(0, 0xFF)));
     QVERIFY(device.WaitForReceived(4, 2000));
-    QTRY_COMPARE_WITH_TIMEOUT(
+    QVERIFY(testsupport::WaitFor(
         [&] {
             const std::lock_guard lock(mutex);
-            return seen->size();
-        }(),
-        2, 2000);
+            return seen->size() == 2;
+        },
+        2000));
     const std::lock_guard lock(mutex);
     QCOMPARE(int(seen->at(0).Asked.RateIndex), 14);
     QCOMPARE(int(seen->at(0).Asked.Mask), 0x10);
