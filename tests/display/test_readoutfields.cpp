@@ -1,4 +1,5 @@
 // The nine read-out fields of the window, as UpdateReadouts fills them.
+#include "tests/display/ReadoutFields.h"
 #include "tests/support/Windows.h"
 #include "window/Unit1.h"
 
@@ -13,12 +14,8 @@
 
 namespace {
 
-const QString Us = QStringLiteral(" \u00B5s");
-
-struct Fields {
-    QString c1Time, c2Time, deltaTime, tPos, c1Byte, c2Byte, c1Chr, c2Chr, freq;
-    bool operator==(const Fields&) const = default;
-};
+using testdisplay::Fields;
+using testdisplay::Us;
 
 Fields Read(const TForm1& form)
 {
@@ -27,19 +24,6 @@ Fields Read(const TForm1& form)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Fields)
-
-namespace QTest {
-template <>
-char* toString(const Fields& f)
-{
-    return qstrdup(QStringList{f.c1Time, f.c2Time, f.deltaTime, f.tPos, f.c1Byte, f.c2Byte, f.c1Chr, f.c2Chr, f.freq}
-                       .join(QStringLiteral(" | "))
-                       .toUtf8()
-                       .constData());
-}
-} // namespace QTest
 
 class ReadoutFieldsTest : public QObject {
     Q_OBJECT

@@ -1,34 +1,17 @@
 // Read-out arithmetic without a window: marker times, sample digits and characters, all nine texts.
 #include "display/Readouts.h"
 #include "platform/Cp1252.h"
+#include "tests/display/ReadoutFields.h"
 
 #include <QStringDecoder>
 #include <QTest>
 
 namespace {
 
-const QString Us = QStringLiteral(" \u00B5s");
-
-// The nine texts in field order; freq is empty when there is none.
-struct Fields {
-    QString c1Time, c2Time, deltaTime, tPos, c1Byte, c2Byte, c1Chr, c2Chr, freq;
-    bool operator==(const Fields&) const = default;
-};
+using testdisplay::Fields;
+using testdisplay::Us;
 
 } // namespace
-
-Q_DECLARE_METATYPE(Fields)
-
-namespace QTest {
-template <>
-char* toString(const Fields& f)
-{
-    return qstrdup(QStringList{f.c1Time, f.c2Time, f.deltaTime, f.tPos, f.c1Byte, f.c2Byte, f.c1Chr, f.c2Chr, f.freq}
-                       .join(QStringLiteral(" | "))
-                       .toUtf8()
-                       .constData());
-}
-} // namespace QTest
 
 class ReadoutsTest : public QObject {
     Q_OBJECT
