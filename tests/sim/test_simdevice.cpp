@@ -146,6 +146,8 @@ void SimDeviceTest::requestsDuringAnAnswerWaitTheirTurn()
     QVERIFY(line.Write(Request(0, 0x80)));
     const QByteArray both = sim::MakeAnswer(14, 0x01).Bytes() + sim::MakeAnswer(0, 0x80).Bytes();
     QCOMPARE(line.Read(static_cast<int>(both.size()) - 100), both.mid(100));
+    // The device counts an answer once its last byte is written, which may be just after it is read.
+    QVERIFY(device.WaitForAnswers(2, 2000));
     QCOMPARE(device.AnswersSent(), 2);
 }
 
