@@ -38,9 +38,21 @@ QStringList SampleRateTexts()
     return texts;
 }
 
+QString SampleRateText(int rateIndex)
+{
+    if (RateSelection(rateIndex) < 0)
+        return {};
+    return QString::fromUtf16(Rates[static_cast<std::size_t>(rateIndex)].Text);
+}
+
+int RateSelection(int rateIndex)
+{
+    return rateIndex >= 0 && rateIndex < SampleRateCount ? rateIndex : -1;
+}
+
 int MicrosPerSample(int rateIndex)
 {
-    if (rateIndex < 0 || rateIndex >= SampleRateCount)
+    if (RateSelection(rateIndex) < 0)
         return 1;
     return Rates[static_cast<std::size_t>(rateIndex)].Micros;
 }

@@ -16,7 +16,6 @@
 namespace capture {
 
 inline constexpr int SamplingFileSize = 3 + SampleCount;
-inline constexpr std::uint8_t NoRateByte = 255;
 inline constexpr QLatin1String SamplingFileFilter("Sampling File (*.dat)");
 
 using SamplingFileBytes = std::array<std::uint8_t, SamplingFileSize>;

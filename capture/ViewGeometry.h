@@ -28,5 +28,6 @@ constexpr int ViewEndFor(int viewStart, bool zoom)
 
 static_assert(SamplesPerView(false) == 448 && SamplesPerView(true) == 112);
 static_assert(ScrollMaximum(false) == 1552 && ScrollMaximum(true) == 1888);
+static_assert(StartViewEnd == ViewEndFor(0, false));
 
 } // namespace capture

@@ -1,6 +1,7 @@
 #include "display/Waveform.h"
 
 #include "capture/ViewGeometry.h"
+#include "platform/Colours.h"
 
 #include <algorithm>
 
@@ -26,8 +27,8 @@ std::uint8_t Previous(const capture::SampleArray& samples, int c)
 // The silver-outlined black ground of an area.
 void Ground(platform::Canvas& canvas, int height)
 {
-    canvas.SetPenColor(Silver);
-    canvas.SetBrushColor(Black);
+    canvas.SetPenColor(platform::Silver);
+    canvas.SetBrushColor(platform::Black);
     canvas.Rectangle(0, 0, capture::DrawWidth, height);
 }
 
@@ -44,10 +45,10 @@ void DrawDigitalTraces(platform::Canvas& canvas, const WaveformView& view)
 {
     Ground(canvas, capture::DigitalHeight);
 
-    canvas.SetPenColor(Yellow);
+    canvas.SetPenColor(platform::Yellow);
     const int p = view.pixelsPerSample;
     const int first = FirstDrawn(view), last = LastDrawn(view);
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < capture::ChannelCount; ++k) {
         for (int c = first; c <= last; ++c) {
             const int x0 = (c - view.start) * p;
             const int y = DigitalLevel(view.samples[c], k);
@@ -57,21 +58,21 @@ void DrawDigitalTraces(platform::Canvas& canvas, const WaveformView& view)
         }
     }
 
-    VerticalLine(canvas, Aqua, view.marker1X);
-    VerticalLine(canvas, Lime, view.marker2X);
+    VerticalLine(canvas, platform::Aqua, view.marker1X);
+    VerticalLine(canvas, platform::Lime, view.marker2X);
 }
 
 void DrawTriggerLine(platform::Canvas& canvas, const WaveformView& view)
 {
     if (view.start <= view.triggerPos && view.triggerPos <= view.end)
-        VerticalLine(canvas, Red, (view.triggerPos - view.start) * view.pixelsPerSample);
+        VerticalLine(canvas, platform::Red, (view.triggerPos - view.start) * view.pixelsPerSample);
 }
 
 void DrawAnalogTrace(platform::Canvas& canvas, const WaveformView& view)
 {
     Ground(canvas, capture::AnalogHeight);
 
-    canvas.SetPenColor(Fuchsia);
+    canvas.SetPenColor(platform::Fuchsia);
     const int p = view.pixelsPerSample;
     const int first = FirstDrawn(view), last = LastDrawn(view);
     if (first > last)

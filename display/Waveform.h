@@ -12,14 +12,6 @@
 
 namespace display {
 
-inline constexpr QRgb Silver = 0xC0C0C0;
-inline constexpr QRgb Black = 0x000000;
-inline constexpr QRgb Yellow = 0xFFFF00;
-inline constexpr QRgb Aqua = 0x00FFFF;
-inline constexpr QRgb Lime = 0x00FF00;
-inline constexpr QRgb Red = 0xFF0000;
-inline constexpr QRgb Fuchsia = 0xFF00FF;
-
 struct WaveformView {
     const capture::SampleArray& samples;
     int start = 0; // first and last sample drawn, inclusive

@@ -2,14 +2,12 @@
 
 #include "capture/SampleRates.h"
 
-#include <QStringList>
-
 namespace interchange {
 
 QString RateLabel(int rateIndex)
 {
-    const QStringList texts = capture::SampleRateTexts();
-    return rateIndex >= 0 && rateIndex < texts.size() ? texts.at(rateIndex) : QStringLiteral("keine");
+    const QString text = capture::SampleRateText(rateIndex);
+    return text.isEmpty() ? QStringLiteral("keine") : text;
 }
 
 } // namespace interchange

@@ -6,8 +6,6 @@
 namespace interchange {
 namespace {
 
-constexpr int Channels = 8;
-
 // Wire identifiers: one printable character each, '!' for CH0 up to '(' for CH7.
 char WireId(int channel)
 {
@@ -51,13 +49,13 @@ QByteArray WriteVcd(const capture::SampleArray& samples, std::int32_t triggerPos
            QStringLiteral("Trigger %1, Abtastrate %2").arg(triggerPos).arg(RateLabel(rateIndex)).toUtf8() + "\n$end\n";
     out += "$timescale " + scale.text.toUtf8() + " $end\n";
     out += "$scope module Quelvarin $end\n";
-    for (int channel = 0; channel < Channels; ++channel)
+    for (int channel = 0; channel < capture::ChannelCount; ++channel)
         out += "$var wire 1 " + QByteArray(1, WireId(channel)) + " CH" + QByteArray::number(channel) + " $end\n";
     out += "$upscope $end\n$enddefinitions $end\n";
 
     AppendTime(out, 0);
     out += "$dumpvars\n";
-    for (int channel = 0; channel < Channels; ++channel)
+    for (int channel = 0; channel < capture::ChannelCount; ++channel)
         AppendWire(out, samples[0], channel);
     out += "$end\n";
 
@@ -66,7 +64,7 @@ QByteArray WriteVcd(const capture::SampleArray& samples, std::int32_t triggerPos
         if (changed == 0)
             continue;
         AppendTime(out, static_cast<qint64>(i) * scale.stepsPerSample);
-        for (int channel = 0; channel < Channels; ++channel)
+        for (int channel = 0; channel < capture::ChannelCount; ++channel)
             if ((changed >> channel) & 1)
                 AppendWire(out, samples[i], channel);
     }

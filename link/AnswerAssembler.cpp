@@ -25,7 +25,7 @@ void AnswerAssembler::Take(int value)
 
 std::int32_t AnswerAssembler::TriggerPos() const
 {
-    return bytes_[0] + 256 * bytes_[1] - 256;
+    return TriggerPosOfWord(bytes_[0] + 256 * bytes_[1]);
 }
 
 capture::SampleArray AnswerAssembler::Samples() const

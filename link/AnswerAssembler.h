@@ -2,6 +2,7 @@
 #pragma once
 
 #include "capture/CaptureState.h"
+#include "link/DeviceAnswer.h"
 
 #include <QByteArrayView>
 
@@ -9,8 +10,6 @@
 #include <cstdint>
 
 namespace devlink {
-
-inline constexpr int AnswerLength = 2 + capture::SampleCount;
 
 // The first byte is awaited without limit; every later byte gets one read attempt, and an
 // attempt that runs out counts the byte as missing (-1): a sample 255, a trigger word high byte

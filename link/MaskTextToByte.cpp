@@ -1,14 +1,25 @@
 #include "link/MaskTextToByte.h"
 
+#include "capture/CaptureState.h"
+
+#include <algorithm>
+
 namespace devlink {
 
 std::uint8_t MaskTextToByte(const QString& text)
 {
     std::uint8_t mask = 0;
-    for (int i = 0; i < 8 && i < text.size(); ++i)
+    for (int i = 0; i < capture::ChannelCount && i < text.size(); ++i)
         if (text.at(i) == QLatin1Char('1'))
-            mask |= static_cast<std::uint8_t>(1u << (7 - i));
+            mask |= static_cast<std::uint8_t>(1u << (capture::ChannelCount - 1 - i));
     return mask;
+}
+
+bool IsBinaryMaskText(const QString& text)
+{
+    const QString head = text.left(capture::ChannelCount);
+    return head.size() == capture::ChannelCount &&
+           std::all_of(head.begin(), head.end(), [](QChar c) { return c == u'0' || c == u'1'; });
 }
 
 } // namespace devlink

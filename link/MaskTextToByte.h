@@ -1,4 +1,4 @@
-// The trigger-mask text as the byte sent to the device.
+// The trigger-mask text: whether it is one, and the byte sent to the device.
 #pragma once
 
 #include <QString>
@@ -10,5 +10,8 @@ namespace devlink {
 // Character i (1..8) of the text sets bit 8 - i when it is "1"; anything else, and positions past
 // the end of a shorter text, leave their bit 0.
 std::uint8_t MaskTextToByte(const QString& text);
+
+// Whether the text starts with eight places that are each "0" or "1"; what follows is not looked at.
+bool IsBinaryMaskText(const QString& text);
 
 } // namespace devlink

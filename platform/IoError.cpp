@@ -1,8 +1,5 @@
 #include "platform/IoError.h"
 
-#include <QApplication>
-#include <QMessageBox>
-
 #include <cerrno>
 
 namespace platform {
@@ -55,13 +52,6 @@ IoError IoErrorFromErrno(int hostErrno)
     case EFBIG: return {IoDiskFull};
     default: return {hostErrno, true};
     }
-}
-
-void ShowIoError(QWidget* parent, const IoError& error)
-{
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), IoErrorMessage(error),
-                    QMessageBox::Ok, parent);
-    box.exec();
 }
 
 } // namespace platform

@@ -1,10 +1,8 @@
-// The run time's numbered input/output errors: their German texts, the message shown for a
-// failure, and how the host's error numbers map onto them.
+// The run time's numbered input/output errors: their German texts, the message for a failure,
+// and how the host's error numbers map onto them.
 #pragma once
 
 #include <QString>
-
-class QWidget;
 
 namespace platform {
 
@@ -36,8 +34,5 @@ QString IoErrorMessage(const IoError& error);
 
 // errno after a failed open, read, write or rename, mapped onto the run-time codes.
 IoError IoErrorFromErrno(int hostErrno);
-
-// The error box: error icon, OK button, the application's display name as title.
-void ShowIoError(QWidget* parent, const IoError& error);
 
 } // namespace platform

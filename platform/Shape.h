@@ -1,6 +1,8 @@
 // The status lamp: a filled circle with a 2-pixel black outline.
 #pragma once
 
+#include "platform/Colours.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -20,7 +22,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor brush_{0x80, 0x80, 0x00};
+    QColor brush_{Olive};
 };
 
 } // namespace platform

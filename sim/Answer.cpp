@@ -9,7 +9,7 @@ namespace sim {
 QByteArray Answer::Bytes() const
 {
     QByteArray bytes;
-    bytes.reserve(AnswerLength);
+    bytes.reserve(devlink::AnswerLength);
     bytes.append(static_cast<char>(TriggerWord & 0xFF));
     bytes.append(static_cast<char>(TriggerWord >> 8));
     bytes.append(reinterpret_cast<const char*>(Samples.data()), qsizetype(Samples.size()));
@@ -29,7 +29,7 @@ Answer TriggeredCapture(const SampleSource& source, std::int64_t length, std::ui
     Answer answer;
     const std::int64_t start = trigger < 0 ? 0 : std::max<std::int64_t>(0, trigger - PreTriggerSamples);
     if (trigger >= 0)
-        answer.TriggerWord = static_cast<std::uint16_t>(256 + trigger - start);
+        answer.TriggerWord = devlink::TriggerWordFor(static_cast<int>(trigger - start));
     for (int i = 0; i < capture::SampleCount; ++i)
         answer.Samples[i] = source(start + i);
     return answer;
@@ -42,7 +42,7 @@ Answer TriggeredCapture(const capture::SampleArray& samples, std::uint8_t mask)
     const auto match =
         std::find_if(samples.begin(), samples.end(), [mask](std::uint8_t sample) { return (sample & mask) == mask; });
     if (match != samples.end())
-        answer.TriggerWord = static_cast<std::uint16_t>(256 + (match - samples.begin()));
+        answer.TriggerWord = devlink::TriggerWordFor(static_cast<int>(match - samples.begin()));
     return answer;
 }
 

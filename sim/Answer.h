@@ -3,6 +3,7 @@
 #pragma once
 
 #include "capture/CaptureState.h"
+#include "link/DeviceAnswer.h"
 #include "sim/Patterns.h"
 
 #include <QByteArray>
@@ -19,10 +20,8 @@ inline constexpr std::int64_t TriggerSearchSamples = 65536;
 // Sent when the mask never matched: TriggerPos -256, outside the capture.
 inline constexpr std::uint16_t NoTriggerWord = 0;
 
-inline constexpr int AnswerLength = 2 + capture::SampleCount;
-
 struct Answer {
-    std::uint16_t TriggerWord = NoTriggerWord; // 256 + the trigger's index in Samples
+    std::uint16_t TriggerWord = NoTriggerWord; // devlink::TriggerWordFor the trigger's index in Samples
     capture::SampleArray Samples{};
 
     // L, H, then the samples from index 0.

@@ -1,6 +1,7 @@
 // quelvarin-device: the simulated acquisition device as a program, for trying Quelvarin without
 // hardware. It serves requests until Ctrl+C or SIGTERM and then takes its port link away.
 #include "capture/SampleRates.h"
+#include "link/DeviceAnswer.h"
 #include "link/PortText.h"
 #include "sim/Device.h"
 #include "sim/DeviceCommandLine.h"
@@ -16,16 +17,17 @@ namespace {
 
 QString RateText(std::uint8_t rateIndex)
 {
-    const QStringList texts = capture::SampleRateTexts();
-    return rateIndex < texts.size() ? texts[rateIndex] : QStringLiteral("none");
+    const QString text = capture::SampleRateText(rateIndex);
+    return text.isEmpty() ? QStringLiteral("none") : text;
 }
 
 void PrintRequest(const sim::RequestSeen& seen)
 {
     const sim::Request& request = seen.Asked;
     const std::uint16_t word = seen.TriggerWord;
-    const QString trigger = word == sim::NoTriggerWord ? QStringLiteral("mask never matched, trigger word 0")
-                                                       : QStringLiteral("trigger at sample %1").arg(word - 256);
+    const QString trigger = word == sim::NoTriggerWord
+                                ? QStringLiteral("mask never matched, trigger word 0")
+                                : QStringLiteral("trigger at sample %1").arg(devlink::TriggerPosOfWord(word));
     std::printf("request: rate %u (%s), mask %s: %s\n", unsigned(request.RateIndex),
                 qPrintable(RateText(request.RateIndex)),
                 qPrintable(QStringLiteral("%1").arg(request.Mask, 8, 2, QLatin1Char('0'))), qPrintable(trigger));

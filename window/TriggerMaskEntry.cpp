@@ -1,17 +1,16 @@
 // The trigger-mask field: only binary digits are kept.
 #include "window/Unit1.h"
 
+#include "link/MaskTextToByte.h"
 #include "platform/MaskEdit.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-#include <algorithm>
-
 void TForm1::TriggerMaskEnter()
 {
     // The displayed text keeps empty places, so each digit stays at its channel.
-    Capture.SavedTriggerMask = TriggerMask->displayText().left(8);
+    Capture.SavedTriggerMask = TriggerMask->displayText().left(capture::ChannelCount);
 }
 
 void TForm1::TriggerMaskExit()
@@ -22,9 +21,7 @@ void TForm1::TriggerMaskExit()
 
 bool TForm1::IsBinaryText(const QString& text)
 {
-    const QString head = text.left(8);
-    const bool binary =
-        head.size() == 8 && std::all_of(head.begin(), head.end(), [](QChar c) { return c == u'0' || c == u'1'; });
+    const bool binary = devlink::IsBinaryMaskText(text);
     if (!binary) {
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), QStringLiteral("kein Binärwert!"),
                         QMessageBox::Ok, this);

@@ -4,6 +4,7 @@
 #include "capture/SamplingFile.h"
 #include "capture/ViewGeometry.h"
 #include "interchange/StoreFormat.h"
+#include "platform/Colours.h"
 #include "platform/MaskEdit.h"
 #include "platform/PaintBox.h"
 #include "platform/Shape.h"
@@ -23,10 +24,6 @@
 #include <QToolButton>
 
 namespace {
-
-constexpr QColor Blue{0x00, 0x00, 0xFF};
-constexpr QColor Green{0x00, 0x80, 0x00};
-constexpr QColor Red{0xFF, 0x00, 0x00};
 
 template <typename W>
 W* Place(W* widget, const char* name, int left, int top, int width, int height)
@@ -153,12 +150,12 @@ void TForm1::BuildLayout()
     BtnLoad->setIconSize({16, 16});
     BtnLoad->setToolTip(QStringLiteral("Sampling laden"));
 
-    Marker1 = ReadoutGroup(ButtonPanel, "Marker1", 496, 193, Blue);
+    Marker1 = ReadoutGroup(ButtonPanel, "Marker1", 496, 193, QColor(platform::Blue));
     C1Time = ReadoutField(Marker1, "C1Time", 8, 16, 85);
     C1Byte = ReadoutField(Marker1, "C1Byte", 96, 16, 65);
     C1Chr = ReadoutField(Marker1, "C1Chr", 164, 16, 20);
 
-    Marker2 = ReadoutGroup(ButtonPanel, "Marker2", 704, 193, Green);
+    Marker2 = ReadoutGroup(ButtonPanel, "Marker2", 704, 193, QColor(platform::Green));
     C2Time = ReadoutField(Marker2, "C2Time", 8, 16, 85);
     C2Byte = ReadoutField(Marker2, "C2Byte", 96, 16, 65);
     C2Chr = ReadoutField(Marker2, "C2Chr", 164, 16, 20);
@@ -169,7 +166,7 @@ void TForm1::BuildLayout()
     Freq = ReadoutField(Status, "Freq", 96, 16, 85);
     TPos = ReadoutField(Status, "TPos", 184, 16, 85);
     TPos->setToolTip(QStringLiteral("Trigger Position"));
-    SetTextColour(TPos, Red);
+    SetTextColour(TPos, QColor(platform::Red));
 
     ZoomX4 = Place(new QCheckBox(QStringLiteral("Zoom x4"), ButtonPanel), "ZoomX4", 1240, 18, 81, 17);
     ZoomX4->setFont(window::BoldFont());
@@ -178,9 +175,10 @@ void TForm1::BuildLayout()
     PaintBox1 = Place(new platform::PaintBox({capture::DrawWidth, capture::DigitalHeight}, this), "PaintBox1", 2, 64,
                       1344, 197);
     PaintBox1->setToolTip(QStringLiteral("rechts/links Klick setzt Marker"));
-    static constexpr int ChannelLabelLeft[8] = {1360, 1360, 1361, 1360, 1361, 1361, 1361, 1361};
-    static constexpr const char* ChannelLabelName[8] = {"CH0", "CH1", "CH2", "CH3", "CH4", "CH5", "CH6", "CH7"};
-    for (int k = 0; k < 8; ++k)
+    static constexpr int ChannelLabelLeft[capture::ChannelCount] = {1360, 1360, 1361, 1360, 1361, 1361, 1361, 1361};
+    static constexpr const char* ChannelLabelName[capture::ChannelCount] = {"CH0", "CH1", "CH2", "CH3",
+                                                                            "CH4", "CH5", "CH6", "CH7"};
+    for (int k = 0; k < capture::ChannelCount; ++k)
         CH[k] = BoldLabel(this, ChannelLabelName[k], QStringLiteral("CH %1").arg(k),
                           {ChannelLabelLeft[k], 72 + 24 * k, 29, 13});
 
@@ -203,7 +201,7 @@ void TForm1::BuildLayout()
         range->setFont(window::BoldFont());
     }
     SRStart->setText(QStringLiteral("0"));
-    SREnd->setText(QStringLiteral("447"));
+    SREnd->setText(QString::number(capture::StartViewEnd));
 
     OpenDialog1 = SamplingDialog(this, "OpenDialog1", QStringLiteral("Sampling laden"));
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);

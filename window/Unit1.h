@@ -60,7 +60,7 @@ public:
     QCheckBox* ZoomX4 = nullptr;
     platform::PaintBox* PaintBox1 = nullptr;
     platform::PaintBox* PaintBox2 = nullptr;
-    QLabel* CH[8] = {};
+    QLabel* CH[capture::ChannelCount] = {};
     QLabel* Analog = nullptr;
     QScrollBar* ScrollBar1 = nullptr;
     QLineEdit* SRStart = nullptr;

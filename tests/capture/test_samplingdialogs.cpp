@@ -3,9 +3,11 @@
 #include "interchange/VcdExport.h"
 #include "platform/MaskEdit.h"
 #include "platform/PaintBox.h"
-#include "tests/capture/CaptureFiles.h"
-#include "tests/capture/DialogScript.h"
+#include "tests/support/CaptureFiles.h"
+#include "tests/support/Captures.h"
 #include "tests/support/DeviceWindow.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/Windows.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -98,7 +100,7 @@ void SamplingDialogsTest::initTestCase()
 
 void SamplingDialogsTest::init()
 {
-    form_ = testsupport::OpenWindow();
+    form_ = testsupport::OpenDisconnectedWindow();
     QVERIFY(form_);
 }
 

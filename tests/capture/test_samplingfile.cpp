@@ -1,7 +1,8 @@
 // The sampling file's bytes, and reading and writing it on real files with their error texts.
 #include "capture/SamplingFile.h"
-#include "tests/capture/CaptureFiles.h"
 #include "tests/capture/Unprivileged.h"
+#include "tests/support/CaptureFiles.h"
+#include "tests/support/Captures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,16 +20,9 @@ namespace {
 
 using testsupport::Entries;
 using testsupport::Layout;
+using testsupport::Ramp;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
-
-capture::SampleArray Counter(int offset = 0)
-{
-    capture::SampleArray samples{};
-    for (int i = 0; i < capture::SampleCount; ++i)
-        samples[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 7 + offset);
-    return samples;
-}
 
 QString Outcome(const std::optional<platform::IoError>& error)
 {
@@ -89,11 +83,8 @@ private slots:
     void storeErrors_data();
     void storeErrors();
 
-    void writeProtectedFileReads();
-    void unreadableFileIsDenied();
-    void storeIntoLockedFolderKeepsOldFile();
-    void storeOverWriteProtectedFile();
-    void storeBeyondFileSizeLimitKeepsOldFile();
+    void permissions_data();
+    void permissions();
 
 private:
     // A folder the child (perhaps "nobody") can reach and, unless locked afterwards, write.
@@ -136,7 +127,7 @@ void SamplingFileTest::encode()
     QFETCH(int, rateIndex);
     QFETCH(int, triggerPos);
     QFETCH(QByteArray, head);
-    const capture::SampleArray samples = Counter(1);
+    const capture::SampleArray samples = Ramp(7, 1);
     const QByteArray bytes = capture::ToByteArray(capture::EncodeSamplingFile(rateIndex, triggerPos, samples));
     QCOMPARE(bytes.size(), 2003);
     QCOMPARE(bytes.left(3), head);
@@ -145,7 +136,7 @@ void SamplingFileTest::encode()
 
 void SamplingFileTest::decodeHandMade()
 {
-    const capture::SampleArray samples = Counter(3);
+    const capture::SampleArray samples = Ramp(7, 3);
     const QByteArray made = Layout(7, 0xAB, 0xCD, samples);
     capture::SamplingFileBytes bytes{};
     std::copy(made.begin(), made.end(), bytes.begin());
@@ -158,7 +149,7 @@ void SamplingFileTest::decodeHandMade()
 void SamplingFileTest::storeThenRead()
 {
     const QString path = dir_.filePath(QStringLiteral("round.dat"));
-    const capture::SampleArray samples = Counter(5);
+    const capture::SampleArray samples = Ramp(7, 5);
     const capture::SamplingFileBytes bytes = capture::EncodeSamplingFile(9, 40000, samples);
     QCOMPARE(Outcome(capture::StoreFile(path, capture::ToByteArray(bytes))), QStringLiteral("ok"));
     QCOMPARE(ReadFile(path), Layout(9, 40000 >> 8, 40000 & 0xFF, samples));
@@ -184,7 +175,7 @@ void SamplingFileTest::readLengths()
 {
     QFETCH(int, length);
     QFETCH(QString, outcome);
-    QByteArray content = Layout(4, 1, 2, Counter());
+    QByteArray content = Layout(4, 1, 2, Ramp(7));
     content += QByteArray(5000, '\xEE');
     const QString path = dir_.filePath(QStringLiteral("length.dat"));
     QVERIFY(WriteFile(path, content.left(length)));
@@ -192,7 +183,7 @@ void SamplingFileTest::readLengths()
     const capture::SamplingFileRead read = capture::ReadSamplingFile(path);
     QCOMPARE(Outcome(read), outcome);
     if (!read.error)
-        QVERIFY(read.record.samples == Counter());
+        QVERIFY(read.record.samples == Ramp(7));
 }
 
 void SamplingFileTest::readStopsAfterTheLayout()
@@ -217,7 +208,7 @@ void SamplingFileTest::readErrors()
 {
     QFETCH(QString, name);
     QFETCH(QString, outcome);
-    QVERIFY(WriteFile(dir_.filePath(QStringLiteral("plain.dat")), Layout(0, 0, 0, Counter())));
+    QVERIFY(WriteFile(dir_.filePath(QStringLiteral("plain.dat")), Layout(0, 0, 0, Ramp(7))));
     QDir(dir_.path()).mkdir(QStringLiteral("folder"));
     QCOMPARE(Outcome(capture::ReadSamplingFile(dir_.filePath(name))), outcome);
 }
@@ -227,7 +218,7 @@ void SamplingFileTest::storeReplacesWithoutLeftovers()
     const QString folder = OpenFolder(QStringLiteral("replace"));
     const QString path = folder + QStringLiteral("/old.dat");
     QVERIFY(WriteFile(path, QByteArray(5000, 'o')));
-    const QByteArray content = capture::ToByteArray(capture::EncodeSamplingFile(1, 2, Counter()));
+    const QByteArray content = capture::ToByteArray(capture::EncodeSamplingFile(1, 2, Ramp(7)));
     QCOMPARE(Outcome(capture::StoreFile(path, content)), QStringLiteral("ok"));
     QCOMPARE(ReadFile(path), content);
     QCOMPARE(Entries(folder), QStringList{QStringLiteral("old.dat")});
@@ -253,69 +244,48 @@ void SamplingFileTest::storeErrors()
     QCOMPARE(Entries(folder), before);
 }
 
-void SamplingFileTest::writeProtectedFileReads()
+void SamplingFileTest::permissions_data()
 {
-    const QString path = OpenFolder(QStringLiteral("protected")) + QStringLiteral("/capture.dat");
-    QVERIFY(WriteFile(path, Layout(6, 0x01, 0x00, Counter())));
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    const testsupport::ChildRun child = testsupport::RunSelfAsChild({QStringLiteral("read"), path});
-    QCOMPARE(child.exitCode, 0);
-    QCOMPARE(QString::fromUtf8(child.output), QStringLiteral("ok 6 256"));
+    // What an unprivileged child does with old.dat ("read", "store", "store-limited" with a size
+    // limit), the permission bits of the file and of its folder beforehand, and what it reports.
+    QTest::addColumn<QStringList>("child");
+    QTest::addColumn<int>("filePermissions");
+    QTest::addColumn<int>("folderPermissions"); // 0: the folder stays open to all
+    QTest::addColumn<QString>("output");
+    const int readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const int readWrite = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther;
+    const int locked = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    const QString denied = QStringLiteral("Dateizugriff verweigert.");
+    QTest::newRow("write-protected file reads") << QStringList{"read"} << readOnly << 0 << QStringLiteral("ok 6 256");
+    QTest::newRow("unreadable file is denied") << QStringList{"read"} << 0 << 0 << denied;
+    QTest::newRow("store into a locked folder") << QStringList{"store"} << readWrite << locked << denied;
+    QTest::newRow("store over a write-protected file") << QStringList{"store"} << readOnly << 0 << denied;
+    QTest::newRow("store beyond the file size limit") << QStringList{"store-limited", "4096"} << readWrite << 0
+                                                      << QStringLiteral("Kapazität der Diskette/Festplatte erschöpft.");
 }
 
-void SamplingFileTest::unreadableFileIsDenied()
+void SamplingFileTest::permissions()
 {
-    const QString path = OpenFolder(QStringLiteral("unreadable")) + QStringLiteral("/capture.dat");
-    QVERIFY(WriteFile(path, Layout(6, 0x01, 0x00, Counter())));
-    QVERIFY(QFile::setPermissions(path, {}));
-    const testsupport::ChildRun child = testsupport::RunSelfAsChild({QStringLiteral("read"), path});
-    QCOMPARE(child.exitCode, 0);
-    QCOMPARE(QString::fromUtf8(child.output), QStringLiteral("Dateizugriff verweigert."));
-}
+    QFETCH(QStringList, child);
+    QFETCH(int, filePermissions);
+    QFETCH(int, folderPermissions);
+    QFETCH(QString, output);
 
-void SamplingFileTest::storeIntoLockedFolderKeepsOldFile()
-{
-    const QString folder = OpenFolder(QStringLiteral("locked"));
+    const QString folder = OpenFolder(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
     const QString path = folder + QStringLiteral("/old.dat");
-    const QByteArray old = Layout(2, 0, 9, Counter(8));
+    const QByteArray old = Layout(6, 0x01, 0x00, Ramp(7, 8));
     QVERIFY(WriteFile(path, old));
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
-    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(path, QFile::Permissions::fromInt(filePermissions)));
+    if (folderPermissions != 0)
+        QVERIFY(QFile::setPermissions(folder, QFile::Permissions::fromInt(folderPermissions)));
 
-    const testsupport::ChildRun child = testsupport::RunSelfAsChild({QStringLiteral("store"), path});
+    child.insert(1, path);
+    const testsupport::ChildRun run = testsupport::RunSelfAsChild(child);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QCOMPARE(child.exitCode, 0);
-    QCOMPARE(QString::fromUtf8(child.output), QStringLiteral("Dateizugriff verweigert."));
-    QCOMPARE(ReadFile(path), old);
-    QCOMPARE(Entries(folder), QStringList{QStringLiteral("old.dat")});
-}
-
-void SamplingFileTest::storeOverWriteProtectedFile()
-{
-    const QString folder = OpenFolder(QStringLiteral("readonlyfile"));
-    const QString path = folder + QStringLiteral("/old.dat");
-    const QByteArray old = Layout(2, 0, 9, Counter(8));
-    QVERIFY(WriteFile(path, old));
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther));
-
-    const testsupport::ChildRun child = testsupport::RunSelfAsChild({QStringLiteral("store"), path});
-    QCOMPARE(child.exitCode, 0);
-    QCOMPARE(QString::fromUtf8(child.output), QStringLiteral("Dateizugriff verweigert."));
-    QCOMPARE(ReadFile(path), old);
-}
-
-void SamplingFileTest::storeBeyondFileSizeLimitKeepsOldFile()
-{
-    const QString folder = OpenFolder(QStringLiteral("limited"));
-    const QString path = folder + QStringLiteral("/old.dat");
-    const QByteArray old = Layout(2, 0, 9, Counter(8));
-    QVERIFY(WriteFile(path, old));
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
-
-    const testsupport::ChildRun child =
-        testsupport::RunSelfAsChild({QStringLiteral("store-limited"), path, QStringLiteral("4096")});
-    QCOMPARE(child.exitCode, 0);
-    QCOMPARE(QString::fromUtf8(child.output), QStringLiteral("Kapazität der Diskette/Festplatte erschöpft."));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(run.output), output);
+    // Whatever failed, the old file is whole and nothing was left beside it.
     QCOMPARE(ReadFile(path), old);
     QCOMPARE(Entries(folder), QStringList{QStringLiteral("old.dat")});
 }

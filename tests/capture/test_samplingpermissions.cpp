@@ -2,9 +2,11 @@
 // a write-protected capture. Root ignores permission bits, so these run in a child process that
 // is "nobody" when the tests run as root.
 #include "capture/CaptureState.h"
-#include "tests/capture/CaptureFiles.h"
-#include "tests/capture/DialogScript.h"
 #include "tests/capture/Unprivileged.h"
+#include "tests/support/CaptureFiles.h"
+#include "tests/support/Captures.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/Windows.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -29,7 +31,7 @@ int RunChild(const QStringList& arguments)
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
-    std::unique_ptr<TForm1> form = testsupport::OpenWindow();
+    std::unique_ptr<TForm1> form = testsupport::OpenDisconnectedWindow();
     if (!form)
         return 2;
     const QString what = arguments.value(0);

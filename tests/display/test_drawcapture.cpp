@@ -1,7 +1,8 @@
 // DrawCapture and the paint of the digital area in the window: what both areas show, when.
 #include "platform/PaintBox.h"
-#include "tests/display/ReferencePicture.h"
-#include "tests/support/PromptAnswer.h"
+#include "tests/support/ReferencePicture.h"
+#include "tests/support/Wait.h"
+#include "tests/support/Windows.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -72,10 +73,8 @@ void DrawCaptureTest::initTestCase()
 {
     QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
-    testsupport::AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_ = testsupport::OpenDisconnectedWindow();
+    QVERIFY(form_);
 }
 
 void DrawCaptureTest::drawsTheGivenRangeWithTheZoom_data()
@@ -164,7 +163,7 @@ void DrawCaptureTest::paintDrawsTheCurrentView()
 void DrawCaptureTest::bothAreasShowTheNewPicture()
 {
     TForm1& form = *form_;
-    QTest::qWait(50); // let pending paints go by
+    testsupport::SettleEvents(); // let pending paints go by
     PaintCounter digital(form.PaintBox1), analog(form.PaintBox2);
     SetCounter(form, 0);
     form.ZoomX4->setChecked(false);
@@ -172,7 +171,7 @@ void DrawCaptureTest::bothAreasShowTheNewPicture()
     form.Capture.ViewEnd = 457;
     form.Capture.TriggerPos = 20;
     form.DrawCapture(10, 457);
-    QTRY_VERIFY_WITH_TIMEOUT(digital.count > 0 && analog.count > 0, 3000);
+    QVERIFY(testsupport::WaitFor([&] { return digital.count > 0 && analog.count > 0; }, 3000));
 
     // The window on screen now holds both pictures.
     const QImage window = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -189,10 +188,12 @@ void DrawCaptureTest::noRepaintLoop()
 {
     TForm1& form = *form_;
     form.PaintBox1->update();
-    QTest::qWait(100);
+    testsupport::SettleEvents();
     PaintCounter digital(form.PaintBox1), analog(form.PaintBox2);
     form.PaintBox1->update();
-    QTest::qWait(500);
+    // A paint that asks for the next one would paint again in every round.
+    for (int round = 0; round < 10; ++round)
+        testsupport::SettleEvents();
     QVERIFY2(digital.count >= 1 && digital.count <= 2, qPrintable(QString::number(digital.count)));
     QVERIFY2(analog.count <= 2, qPrintable(QString::number(analog.count)));
 }

@@ -1,5 +1,6 @@
 // The nine read-out fields of the window, as UpdateReadouts fills them.
-#include "tests/support/PromptAnswer.h"
+#include "tests/display/ReadoutFields.h"
+#include "tests/support/Windows.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -13,12 +14,8 @@
 
 namespace {
 
-const QString Us = QStringLiteral(" \u00B5s");
-
-struct Fields {
-    QString c1Time, c2Time, deltaTime, tPos, c1Byte, c2Byte, c1Chr, c2Chr, freq;
-    bool operator==(const Fields&) const = default;
-};
+using testdisplay::Fields;
+using testdisplay::Us;
 
 Fields Read(const TForm1& form)
 {
@@ -28,26 +25,12 @@ Fields Read(const TForm1& form)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Fields)
-
-namespace QTest {
-template <>
-char* toString(const Fields& f)
-{
-    return qstrdup(QStringList{f.c1Time, f.c2Time, f.deltaTime, f.tPos, f.c1Byte, f.c2Byte, f.c1Chr, f.c2Chr, f.freq}
-                       .join(QStringLiteral(" | "))
-                       .toUtf8()
-                       .constData());
-}
-} // namespace QTest
-
 class ReadoutFieldsTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
-    void fields_data();
     void fields();
     void scrollingChangesOnlySampleFields();
     void zoomChangesTheTimes();
@@ -63,8 +46,8 @@ void ReadoutFieldsTest::initTestCase()
 {
     QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
-    testsupport::AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
-    form_ = std::make_unique<TForm1>();
+    form_ = testsupport::OpenDisconnectedWindow();
+    QVERIFY(form_);
 }
 
 void ReadoutFieldsTest::init()
@@ -74,99 +57,24 @@ void ReadoutFieldsTest::init()
     form_->ZoomX4->setChecked(false);
 }
 
-void ReadoutFieldsTest::fields_data()
-{
-    QTest::addColumn<int>("rate");
-    QTest::addColumn<bool>("zoom");
-    QTest::addColumn<int>("marker1X");
-    QTest::addColumn<int>("marker2X");
-    QTest::addColumn<int>("viewStart");
-    QTest::addColumn<int>("index1"); // where the byte under each marker is put
-    QTest::addColumn<int>("byte1");
-    QTest::addColumn<int>("index2");
-    QTest::addColumn<int>("byte2");
-    QTest::addColumn<int>("triggerPos");
-    QTest::addColumn<QString>("freqBefore");
-    QTest::addColumn<Fields>("expected");
-
-    QTest::newRow("start values") << 0 << false << 15 << 30 << 0 << 5 << 0x41 << 10 << 0x00 << 0 << ""
-                                  << Fields{"5" + Us,   "10" + Us, "5" + Us, "Trigger 0", "01000001",
-                                            "00000000", "A",       "",       "200000 Hz"};
-    QTest::newRow("zoom, 15 and 30") << 0 << true << 15 << 30 << 0 << 1 << 0x80 << 2 << 0xB5 << 0 << ""
-                                     << Fields{"1" + Us,
-                                               "2" + Us,
-                                               "1" + Us,
-                                               "Trigger 0",
-                                               "10000000",
-                                               "10110101",
-                                               QString(QChar(0x20AC)),
-                                               QString(QChar(0xB5)),
-                                               "1000000 Hz"};
-    QTest::newRow("zoom, 18 and 6") << 0 << true << 18 << 6 << 0 << 1 << 0xFF << 0 << 0x81 << 12 << ""
-                                    << Fields{"2" + Us,
-                                              "0" + Us,
-                                              "2" + Us,
-                                              "Trigger 12",
-                                              "11111111",
-                                              "10000001",
-                                              QString(QChar(0xFF)),
-                                              QString(QChar(0x81)),
-                                              "500000 Hz"};
-    QTest::newRow("same column keeps Freq")
-        << 3 << false << 100 << 100 << 0 << 33 << 0x7A << 33 << 0x7A << 5 << "123 Hz"
-        << Fields{"333" + Us, "333" + Us, "0" + Us, "Trigger 5", "01111010", "01111010", "z", "z", "123 Hz"};
-    QTest::newRow("same time in two columns keeps Freq")
-        << 0 << true << 13 << 17 << 40 << 41 << 0x30 << 41 << 0x30 << 0 << "77 Hz"
-        << Fields{"1" + Us, "1" + Us, "0" + Us, "Trigger 0", "00110000", "00110000", "0", "0", "77 Hz"};
-    QTest::newRow("16 ms, 0 and 1343") << 13 << false << 0 << 1343 << 1552 << 1552 << 0x9D << 1999 << 0x01 << 1999 << ""
-                                       << Fields{"0" + Us,   "7162667" + Us, "7162667" + Us,       "Trigger 1999",
-                                                 "10011101", "00000001",     QString(QChar(0x9D)), QString(QChar(0x01)),
-                                                 "0 Hz"};
-    QTest::newRow("5 us zoomed, halves to even")
-        << 2 << true << 6 << 18 << 0 << 0 << 0x20 << 1 << 0xE4 << -7 << ""
-        << Fields{"2" + Us,   "8" + Us, "6" + Us, "Trigger -7", "00100000", "11100100", " ", QStringLiteral("ä"),
-                  "166666 Hz"};
-    QTest::newRow("no rate selected counts 1 us")
-        << -1 << false << 300 << 3 << 7 << 107 << 0x8F << 8 << 0x90 << 2500 << ""
-        << Fields{
-               "100" + Us,           "1" + Us,  "99" + Us, "Trigger 2500", "10001111", "10010000", QString(QChar(0x8F)),
-               QString(QChar(0x90)), "10101 Hz"};
-    QTest::newRow("Test rate counts 1 us")
-        << 14 << false << 0 << 1343 << 0 << 0 << 0x8D << 447 << 0x9F << -2147483647 - 1 << ""
-        << Fields{"0" + Us,   "448" + Us, "448" + Us,           "Trigger -2147483648",
-                  "10001101", "10011111", QString(QChar(0x8D)), QString(QChar(0x178)),
-                  "2232 Hz"};
-}
-
 void ReadoutFieldsTest::fields()
 {
-    QFETCH(int, rate);
-    QFETCH(bool, zoom);
-    QFETCH(int, marker1X);
-    QFETCH(int, marker2X);
-    QFETCH(int, viewStart);
-    QFETCH(int, index1);
-    QFETCH(int, byte1);
-    QFETCH(int, index2);
-    QFETCH(int, byte2);
-    QFETCH(int, triggerPos);
-    QFETCH(QString, freqBefore);
-    QFETCH(Fields, expected);
-
+    // The arithmetic has its table in test_readouts; this is the wiring from the window's state
+    // to the nine fields, with Freq kept when the markers give the same time.
     TForm1& form = *form_;
-    form.SampleRate->setCurrentIndex(rate);
-    form.ZoomX4->setChecked(zoom); // the box alone, not its handler
-    form.Capture.Marker1X = marker1X;
-    form.Capture.Marker2X = marker2X;
-    form.Capture.ViewStart = viewStart;
-    form.Capture.ViewEnd = viewStart + (zoom ? 111 : 447);
-    form.Capture.Samples[index1] = std::uint8_t(byte1);
-    form.Capture.Samples[index2] = std::uint8_t(byte2);
-    form.Capture.TriggerPos = triggerPos;
-    form.Freq->setText(freqBefore);
+    form.SampleRate->setCurrentIndex(3); // 10 us
+    form.ZoomX4->setChecked(true);       // the box alone, not its handler
+    form.Capture.Marker1X = 30;
+    form.Capture.Marker2X = 30;
+    form.Capture.ViewStart = 40;
+    form.Capture.ViewEnd = 151;
+    form.Capture.Samples[42] = 0x7A;
+    form.Capture.TriggerPos = 77;
+    form.Freq->setText(QStringLiteral("123 Hz"));
 
     form.UpdateReadouts();
-    QCOMPARE(Read(form), expected);
+    QCOMPARE(Read(form),
+             (Fields{"25" + Us, "25" + Us, "0" + Us, "Trigger 77", "01111010", "01111010", "z", "z", "123 Hz"}));
 }
 
 void ReadoutFieldsTest::scrollingChangesOnlySampleFields()

@@ -1,9 +1,17 @@
-// Read-out arithmetic without a window: marker times, sample digits and characters.
+// Read-out arithmetic without a window: marker times, sample digits and characters, all nine texts.
 #include "display/Readouts.h"
 #include "platform/Cp1252.h"
+#include "tests/display/ReadoutFields.h"
 
 #include <QStringDecoder>
 #include <QTest>
+
+namespace {
+
+using testdisplay::Fields;
+using testdisplay::Us;
+
+} // namespace
 
 class ReadoutsTest : public QObject {
     Q_OBJECT
@@ -16,6 +24,8 @@ private slots:
     void codePageAgreesWithSystemTable();
     void sampleAtX_data();
     void sampleAtX();
+    void readouts_data();
+    void readouts();
 };
 
 void ReadoutsTest::markerTime_data()
@@ -123,6 +133,93 @@ void ReadoutsTest::sampleAtX()
     for (int i = 0; i < capture::SampleCount; ++i)
         samples[i] = std::uint8_t(i * 7 + 3); // no two neighbours alike
     QCOMPARE(int(display::SampleAtX(samples, viewStart, zoom, x)), index < 0 ? 0 : int(samples[index]));
+}
+
+void ReadoutsTest::readouts_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<bool>("zoom");
+    QTest::addColumn<int>("marker1X");
+    QTest::addColumn<int>("marker2X");
+    QTest::addColumn<int>("viewStart");
+    QTest::addColumn<int>("index1"); // where the byte under each marker is put
+    QTest::addColumn<int>("byte1");
+    QTest::addColumn<int>("index2");
+    QTest::addColumn<int>("byte2");
+    QTest::addColumn<int>("triggerPos");
+    QTest::addColumn<Fields>("expected");
+
+    QTest::newRow("start values") << 0 << false << 15 << 30 << 0 << 5 << 0x41 << 10 << 0x00 << 0
+                                  << Fields{"5" + Us,   "10" + Us, "5" + Us, "Trigger 0", "01000001",
+                                            "00000000", "A",       "",       "200000 Hz"};
+    QTest::newRow("zoom, 15 and 30") << 0 << true << 15 << 30 << 0 << 1 << 0x80 << 2 << 0xB5 << 0
+                                     << Fields{"1" + Us,
+                                               "2" + Us,
+                                               "1" + Us,
+                                               "Trigger 0",
+                                               "10000000",
+                                               "10110101",
+                                               QString(QChar(0x20AC)),
+                                               QString(QChar(0xB5)),
+                                               "1000000 Hz"};
+    QTest::newRow("zoom, 18 and 6") << 0 << true << 18 << 6 << 0 << 1 << 0xFF << 0 << 0x81 << 12
+                                    << Fields{"2" + Us,
+                                              "0" + Us,
+                                              "2" + Us,
+                                              "Trigger 12",
+                                              "11111111",
+                                              "10000001",
+                                              QString(QChar(0xFF)),
+                                              QString(QChar(0x81)),
+                                              "500000 Hz"};
+    QTest::newRow("same column: no frequency")
+        << 3 << false << 100 << 100 << 0 << 33 << 0x7A << 33 << 0x7A << 5
+        << Fields{"333" + Us, "333" + Us, "0" + Us, "Trigger 5", "01111010", "01111010", "z", "z", ""};
+    QTest::newRow("same time in two columns: no frequency")
+        << 0 << true << 13 << 17 << 40 << 41 << 0x30 << 41 << 0x30 << 0
+        << Fields{"1" + Us, "1" + Us, "0" + Us, "Trigger 0", "00110000", "00110000", "0", "0", ""};
+    QTest::newRow("16 ms, 0 and 1343") << 13 << false << 0 << 1343 << 1552 << 1552 << 0x9D << 1999 << 0x01 << 1999
+                                       << Fields{"0" + Us,   "7162667" + Us, "7162667" + Us,       "Trigger 1999",
+                                                 "10011101", "00000001",     QString(QChar(0x9D)), QString(QChar(0x01)),
+                                                 "0 Hz"};
+    QTest::newRow("5 us zoomed, halves to even")
+        << 2 << true << 6 << 18 << 0 << 0 << 0x20 << 1 << 0xE4 << -7
+        << Fields{"2" + Us,   "8" + Us, "6" + Us, "Trigger -7", "00100000", "11100100", " ", QStringLiteral("ä"),
+                  "166666 Hz"};
+    QTest::newRow("no rate selected counts 1 us")
+        << -1 << false << 300 << 3 << 7 << 107 << 0x8F << 8 << 0x90 << 2500
+        << Fields{
+               "100" + Us,           "1" + Us,  "99" + Us, "Trigger 2500", "10001111", "10010000", QString(QChar(0x8F)),
+               QString(QChar(0x90)), "10101 Hz"};
+    QTest::newRow("Test rate counts 1 us")
+        << 14 << false << 0 << 1343 << 0 << 0 << 0x8D << 447 << 0x9F << -2147483647 - 1
+        << Fields{"0" + Us,   "448" + Us, "448" + Us,           "Trigger -2147483648",
+                  "10001101", "10011111", QString(QChar(0x8D)), QString(QChar(0x178)),
+                  "2232 Hz"};
+}
+
+void ReadoutsTest::readouts()
+{
+    QFETCH(int, rate);
+    QFETCH(bool, zoom);
+    QFETCH(int, marker1X);
+    QFETCH(int, marker2X);
+    QFETCH(int, viewStart);
+    QFETCH(int, index1);
+    QFETCH(int, byte1);
+    QFETCH(int, index2);
+    QFETCH(int, byte2);
+    QFETCH(int, triggerPos);
+    QFETCH(Fields, expected);
+
+    capture::SampleArray samples{};
+    samples[static_cast<std::size_t>(index1)] = static_cast<std::uint8_t>(byte1);
+    samples[static_cast<std::size_t>(index2)] = static_cast<std::uint8_t>(byte2);
+    const display::ReadoutTexts texts =
+        display::ComputeReadouts({samples, rate, zoom, marker1X, marker2X, viewStart, triggerPos});
+    QCOMPARE((Fields{texts.c1Time, texts.c2Time, texts.deltaTime, texts.tPos, texts.c1Byte, texts.c2Byte, texts.c1Chr,
+                     texts.c2Chr, texts.freq.value_or(QString())}),
+             expected);
 }
 
 QTEST_MAIN(ReadoutsTest)

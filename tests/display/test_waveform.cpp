@@ -1,6 +1,6 @@
 // The picture of one view: traces, edges, zoom, markers and trigger line, pixel by pixel.
 #include "display/Waveform.h"
-#include "tests/display/ReferencePicture.h"
+#include "tests/support/ReferencePicture.h"
 
 #include <QTest>
 

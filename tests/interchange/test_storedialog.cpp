@@ -3,11 +3,12 @@
 #include "interchange/CsvExport.h"
 #include "interchange/SigrokSession.h"
 #include "platform/PaintBox.h"
-#include "tests/capture/CaptureFiles.h"
-#include "tests/capture/DialogScript.h"
 #include "tests/interchange/ZipEntries.h"
+#include "tests/support/CaptureFiles.h"
 #include "tests/support/DeviceWindow.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/TestCaptures.h"
+#include "tests/support/Windows.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -107,7 +108,7 @@ void StoreDialogTest::init()
 {
     if (QByteArray(QTest::currentTestFunction()).startsWith("storeDuringRun"))
         return; // that test brings its own window on a device
-    form_ = testsupport::OpenWindow();
+    form_ = testsupport::OpenDisconnectedWindow();
     QVERIFY(form_);
 }
 

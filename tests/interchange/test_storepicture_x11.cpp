@@ -1,9 +1,10 @@
 // Under a real X server: the stored picture of the view is, pixel for pixel, what the window
 // showed on screen when Store was pressed.
 #include "platform/PaintBox.h"
-#include "tests/capture/CaptureFiles.h"
-#include "tests/capture/DialogScript.h"
+#include "tests/support/CaptureFiles.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/TestCaptures.h"
+#include "tests/support/Windows.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ void StorePictureX11Test::initTestCase()
 
 void StorePictureX11Test::pictureIsWhatTheScreenShowed()
 {
-    const std::unique_ptr<TForm1> form = testsupport::OpenWindow();
+    const std::unique_ptr<TForm1> form = testsupport::OpenDisconnectedWindow();
     QVERIFY(form);
     form->SampleRate->setCurrentIndex(4);
     form->Capture.Samples = testsupport::Ramp(3);

@@ -7,12 +7,14 @@
 #include "tests/support/DeviceWindow.h"
 #include "tests/support/PromptAnswer.h"
 #include "tests/support/TestCaptures.h"
+#include "tests/support/Wait.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QSerialPort>
 #include <QTest>
 #include <QToolButton>
 
@@ -123,7 +125,7 @@ void AcquisitionTest::incompleteAnswerIsShownAndTold()
 {
     sim::DeviceOptions options = Fixed(Ramp(1), 0x0110);
     options.StopAfter = 1002; // L, H and the first 1000 samples
-    testsupport::DeviceWindow bench(options, 3);
+    testsupport::DeviceWindow bench(options, 0);
     const auto message = CaptureNextMessage();
     QVERIFY(bench.Acquire(30000));
     QVERIFY(message->contains(QStringLiteral("1000 von 2002")));
@@ -140,7 +142,7 @@ void AcquisitionTest::extraBytesDoNotShiftTheNextCapture()
     testsupport::DeviceWindow bench(options);
     QVERIFY(bench.Acquire());
     QVERIFY(bench.Device().WaitForAnswers(1, 2000));
-    QTest::qWait(50); // the surplus reaches the port
+    QVERIFY(testsupport::WaitFor([] { return RS232::PortHandle()->bytesAvailable() >= 7; })); // the surplus is in
     bench.Device().SetOptions(Fixed(Ramp(5), 0x0120));
     QVERIFY(bench.Acquire());
     QVERIFY(bench.Form().Capture.Samples == Ramp(5));
@@ -160,7 +162,7 @@ void AcquisitionTest::vanishedDeviceEndsTheRunWithoutSpinning()
     QVERIFY(bench.StartAndAwaitRequest());
     const auto message = CaptureNextMessage();
     bench.Device().Vanish();
-    QVERIFY(QTest::qWaitFor([&] { return !form.RunInProgress(); }, 5000));
+    QVERIFY(testsupport::WaitFor([&] { return !form.RunInProgress(); }, 5000));
     QCOMPARE(*message, QStringLiteral("Verbindung zum Gerät unterbrochen!"));
     QVERIFY(form.windowTitle().endsWith(QStringLiteral(" | disconnected")));
     QVERIFY(!form.windowTitle().contains(QStringLiteral("<=>")));
@@ -218,7 +220,7 @@ void AcquisitionTest::windowWorksDuringTheWait()
     QTest::mouseClick(form.PaintBox1, Qt::RightButton, {}, QPoint(700, 50));
     QCOMPARE(form.Capture.Marker1X, 700);
     QVERIFY(form.RunInProgress());
-    QVERIFY(QTest::qWaitFor([&] { return !form.RunInProgress(); }, 10000));
+    QVERIFY(testsupport::WaitFor([&] { return !form.RunInProgress(); }, 10000));
     QVERIFY(form.Capture.Samples == Ramp(1));
     QCOMPARE(form.Capture.ViewStart, 300); // the run leaves the view alone
     QCOMPARE(form.Capture.Marker1X, 700);

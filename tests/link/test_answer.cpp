@@ -1,6 +1,5 @@
-// The answer of one run: trigger word, samples, missing bytes; and the mask byte of the request.
+// The answer of one run: trigger word, samples, missing bytes.
 #include "link/AnswerAssembler.h"
-#include "link/MaskTextToByte.h"
 
 #include <QTest>
 
@@ -14,8 +13,6 @@ private slots:
     void surplusBytesAreLeft();
     void missingBytes();
     void waitForFirstByteHasNoLimit();
-    void maskByte_data();
-    void maskByte();
 };
 
 void AnswerTest::triggerWord_data()
@@ -33,7 +30,7 @@ void AnswerTest::triggerWord()
     QFETCH(QByteArray, word);
     QFETCH(int, triggerPos);
     devlink::AnswerAssembler answer;
-    QCOMPARE(answer.Feed(word + QByteArray(capture::SampleCount, '\x07')), devlink::AnswerLength);
+    QCOMPARE(answer.Feed(word + QByteArray(capture::SampleCount, '\x07')), qsizetype(2002));
     QVERIFY(answer.Complete());
     QCOMPARE(answer.TriggerPos(), triggerPos);
     QCOMPARE(answer.MissingBytes(), 0);
@@ -58,7 +55,7 @@ void AnswerTest::wholeAnswerInChunks()
 void AnswerTest::surplusBytesAreLeft()
 {
     devlink::AnswerAssembler answer;
-    QCOMPARE(answer.Feed(QByteArray(2100, '\x01')), devlink::AnswerLength);
+    QCOMPARE(answer.Feed(QByteArray(2100, '\x01')), qsizetype(2002));
     QCOMPARE(answer.Feed(QByteArray(5, '\x02')), 0);
     QCOMPARE(answer.Samples()[1999], std::uint8_t{1});
 }
@@ -91,28 +88,6 @@ void AnswerTest::waitForFirstByteHasNoLimit()
         answer.MissByte();
     QVERIFY(answer.AwaitingFirstByte());
     QCOMPARE(answer.MissingBytes(), 0);
-}
-
-void AnswerTest::maskByte_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("mask");
-    QTest::newRow("all zero") << "00000000" << 0;
-    QTest::newRow("first and last") << "10000001" << 0x81;
-    QTest::newRow("all ones") << "11111111" << 255;
-    QTest::newRow("channel 0") << "00000001" << 1;
-    QTest::newRow("other digits count 0") << "21212121" << 0x55;
-    QTest::newRow("blank position") << "1_1" << 0xA0;
-    QTest::newRow("short text") << "11" << 0xC0;
-    QTest::newRow("longer text") << "000000011" << 1;
-    QTest::newRow("empty") << "" << 0;
-}
-
-void AnswerTest::maskByte()
-{
-    QFETCH(QString, text);
-    QFETCH(int, mask);
-    QCOMPARE(int(devlink::MaskTextToByte(text)), mask);
 }
 
 QTEST_APPLESS_MAIN(AnswerTest)

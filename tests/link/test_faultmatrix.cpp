@@ -4,6 +4,7 @@
 #include "tests/support/DeviceWindow.h"
 #include "tests/support/PromptAnswer.h"
 #include "tests/support/TestCaptures.h"
+#include "tests/support/Wait.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -83,7 +84,7 @@ void FaultMatrixTest::fault()
 
     const capture::SampleArray oldSamples = Ramp(3);
     const capture::SampleArray faultySamples = Ramp(1);
-    testsupport::DeviceWindow bench(Fixed(oldSamples, 256 + 40), 3);
+    testsupport::DeviceWindow bench(Fixed(oldSamples, 256 + 40), 0);
     TForm1& form = bench.Form();
     QVERIFY(bench.Acquire());
     QVERIFY(form.Capture.Samples == oldSamples);
@@ -110,10 +111,10 @@ void FaultMatrixTest::fault()
         QVERIFY(form.RunInProgress());
         QTest::mouseClick(form.Startsampling, Qt::LeftButton); // abandon
     }
-    QVERIFY(QTest::qWaitFor([&] { return !form.RunInProgress(); }, 30000));
-    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+    QVERIFY(testsupport::WaitFor([&] { return !form.RunInProgress(); }, 30000));
+    QVERIFY(testsupport::WaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 5000));
     const double cpuUsed = ProcessCpuSeconds() - cpuBefore;
-    QVERIFY2(cpuUsed < 0.5 * wall.elapsed() / 1000.0 + 0.2,
+    QVERIFY2(cpuUsed < 0.5 * static_cast<double>(wall.elapsed()) / 1000.0 + 0.2,
              qPrintable(QStringLiteral("cpu %1 s over %2 ms").arg(cpuUsed).arg(wall.elapsed())));
 
     const capture::SampleArray& samples = form.Capture.Samples;

@@ -1,6 +1,7 @@
 // A thousand acquisitions in a row, each tenth capture stored and loaded back: every capture
 // right, and memory flat.
 #include "capture/SamplingFile.h"
+#include "tests/support/Captures.h"
 #include "tests/support/DeviceWindow.h"
 
 #include <QApplication>
@@ -12,14 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-capture::SampleArray CaptureNumber(int run)
-{
-    capture::SampleArray samples{};
-    for (int i = 0; i < capture::SampleCount; ++i)
-        samples[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * (run % 13 + 1) + run) & 0xFF);
-    return samples;
-}
 
 long ResidentKiB()
 {
@@ -49,11 +42,11 @@ void SoakTest::thousandAcquisitions()
 
     for (int run = 0; run < 1000; ++run) {
         sim::DeviceOptions options;
-        options.Samples = CaptureNumber(run);
+        options.Samples = testsupport::Ramp(run % 13 + 1, run);
         options.TriggerWord = static_cast<std::uint16_t>(256 + run);
         bench.Device().SetOptions(options);
         QVERIFY2(bench.Acquire(), qPrintable(QString::number(run)));
-        QVERIFY2(form.Capture.Samples == CaptureNumber(run), qPrintable(QString::number(run)));
+        QVERIFY2(form.Capture.Samples == testsupport::Ramp(run % 13 + 1, run), qPrintable(QString::number(run)));
         QCOMPARE(form.Capture.TriggerPos, run);
 
         if (run % 10 == 0) {
@@ -63,7 +56,7 @@ void SoakTest::thousandAcquisitions()
             QVERIFY(!capture::StoreFile(path, capture::ToByteArray(bytes)));
             const capture::SamplingFileRead read = capture::ReadSamplingFile(path);
             QVERIFY(!read.error);
-            QVERIFY(read.record.samples == CaptureNumber(run));
+            QVERIFY(read.record.samples == testsupport::Ramp(run % 13 + 1, run));
             QCOMPARE(int(read.record.triggerPos), run);
         }
         if (run == 99)

@@ -3,6 +3,7 @@
 #include "SlaveLine.h"
 #include "sim/Device.h"
 #include "sim/LineTiming.h"
+#include "tests/support/Wait.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -144,9 +145,9 @@ void SimDeviceTest::requestsDuringAnAnswerWaitTheirTurn()
     QVERIFY(line.Read(100).size() == 100); // the first answer is under way
     QVERIFY(line.Write(Request(0, 0x80)));
     const QByteArray both = sim::MakeAnswer(14, 0x01).Bytes() + sim::MakeAnswer(0, 0x80).Bytes();
-    QCOMPARE(line.Read(both.size() - 100), both.mid(100));
-    // The count goes up once the last byte is out, which may be after this side has read it.
-    QVERIFY(device.WaitForAnswers(2, 5000));
+    QCOMPARE(line.Read(static_cast<int>(both.size()) - 100), both.mid(100));
+    // The device counts an answer once its last byte is written, which may be just after it is read.
+    QVERIFY(device.WaitForAnswers(2, 2000));
     QCOMPARE(device.AnswersSent(), 2);
 }
 
@@ -216,7 +217,7 @@ void SimDeviceTest::stopAfterSendsOnlyTheFirstBytes()
     for (int run = 0; run < 2; ++run) { // the device stays and cuts every answer
         QVERIFY(line.Write(Request(14, 0x10)));
         QVERIFY(device.WaitForAnswers(run + 1, 3000));
-        QCOMPARE(line.ReadFor(300), whole.left(count));
+        QCOMPARE(line.Read(count + 1, 50), whole.left(count)); // all it sent is in: nothing more comes
     }
     QVERIFY(device.IsOpen());
 }
@@ -343,12 +344,12 @@ void SimDeviceTest::observerHearsEachRequest()
     SlaveLine line(device.SlavePath());
     QVERIFY(line.Write(Request(14, 0x10) + Request(0, 0xFF)));
     QVERIFY(device.WaitForReceived(4, 2000));
-    QTRY_COMPARE_WITH_TIMEOUT(
+    QVERIFY(testsupport::WaitFor(
         [&] {
             const std::lock_guard lock(mutex);
-            return seen->size();
-        }(),
-        2, 2000);
+            return seen->size() == 2;
+        },
+        2000));
     const std::lock_guard lock(mutex);
     QCOMPARE(int(seen->at(0).Asked.RateIndex), 14);
     QCOMPARE(int(seen->at(0).Asked.Mask), 0x10);

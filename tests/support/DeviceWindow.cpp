@@ -4,14 +4,12 @@
 #include "link/RS232.h"
 #include "platform/Shape.h"
 #include "tests/support/PromptAnswer.h"
+#include "tests/support/Wait.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 namespace testsupport {
@@ -65,20 +63,14 @@ DeviceWindow::~DeviceWindow()
 bool DeviceWindow::Acquire(int timeoutMs)
 {
     QTest::mouseClick(form_->Startsampling, Qt::LeftButton);
-    // Sleeps in the event loop rather than polling, so the end of the run is seen at once.
-    const QDeadlineTimer deadline(timeoutMs);
-    QTimer wake;
-    wake.start(50);
-    while (form_->RunInProgress() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return !form_->RunInProgress();
+    return WaitFor([this] { return !form_->RunInProgress(); }, timeoutMs);
 }
 
 bool DeviceWindow::StartAndAwaitRequest(int timeoutMs)
 {
-    const int before = device_->Received().size();
+    const qsizetype before = device_->Received().size();
     QTest::mouseClick(form_->Startsampling, Qt::LeftButton);
-    return QTest::qWaitFor([&] { return device_->Received().size() >= before + 2; }, timeoutMs);
+    return WaitFor([&] { return device_->Received().size() >= before + 2; }, timeoutMs);
 }
 
 } // namespace testsupport

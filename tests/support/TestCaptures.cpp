@@ -8,14 +8,6 @@
 
 namespace testsupport {
 
-capture::SampleArray Ramp(int step)
-{
-    capture::SampleArray samples{};
-    for (int i = 0; i < capture::SampleCount; ++i)
-        samples[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * step) & 0xFF);
-    return samples;
-}
-
 sim::DeviceOptions Fixed(const capture::SampleArray& samples, std::uint16_t triggerWord)
 {
     sim::DeviceOptions options;

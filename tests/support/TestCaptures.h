@@ -3,15 +3,13 @@
 
 #include "capture/CaptureState.h"
 #include "sim/DeviceOptions.h"
+#include "tests/support/Captures.h"
 
 #include <QString>
 
 #include <memory>
 
 namespace testsupport {
-
-// Sample i = i * step mod 256.
-capture::SampleArray Ramp(int step);
 
 // A device that answers with these samples and this trigger word.
 sim::DeviceOptions Fixed(const capture::SampleArray& samples, std::uint16_t triggerWord);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 namespace testwindow {
 
@@ -19,24 +20,30 @@ MaskFieldWindow::MaskFieldWindow(const QString& portText)
     entered_ = std::make_unique<QSignalSpy>(form_->TriggerMask, &platform::MaskEdit::Entered);
     exited_ = std::make_unique<QSignalSpy>(form_->TriggerMask, &platform::MaskEdit::Exited);
 
-    connect(&poll_, &QTimer::timeout, this, [this] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        boxes_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-            ok->click();
-        else
-            box->reject();
-    });
-    poll_.start(5);
+    qApp->installEventFilter(this);
 }
 
 MaskFieldWindow::~MaskFieldWindow()
 {
-    poll_.stop();
+    qApp->removeEventFilter(this);
     entered_.reset();
     exited_.reset();
+}
+
+bool MaskFieldWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QMessageBox*>(watched);
+    if (box && event->type() == QEvent::Show) {
+        boxes_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+        // Answered from the box's own loop, once it runs.
+        QTimer::singleShot(0, box, [box] {
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->reject();
+        });
+    }
+    return false;
 }
 
 void MaskFieldWindow::EnterField(int position)

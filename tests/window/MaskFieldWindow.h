@@ -1,5 +1,5 @@
 // A main window under test with its trigger-mask field at hand: entering, typing, leaving, and a
-// note of every message box shown (each answered with OK).
+// note of every message box as it is shown (each answered with OK).
 #pragma once
 
 #include "window/Unit1.h"
@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QString>
-#include <QTimer>
 
 #include <memory>
 
@@ -39,11 +38,13 @@ public:
     void Type(const QString& keys);
     void Key(Qt::Key key);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     std::unique_ptr<TForm1> form_;
     std::unique_ptr<QSignalSpy> entered_;
     std::unique_ptr<QSignalSpy> exited_;
-    QTimer poll_;
     QList<ShownBox> boxes_;
 };
 

@@ -1,5 +1,5 @@
 // The main window's controls: names, kinds, places, texts, fonts and first states.
-#include "tests/support/PromptAnswer.h"
+#include "tests/support/Windows.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -36,22 +36,20 @@ private slots:
 
 private:
     QTemporaryDir config_;
-    TForm1* form_ = nullptr;
+    std::unique_ptr<TForm1> form_;
 };
 
 void LayoutTest::initTestCase()
 {
     QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
-    testsupport::AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
-    form_ = new TForm1;
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_));
+    form_ = testsupport::OpenDisconnectedWindow();
+    QVERIFY(form_);
 }
 
 void LayoutTest::cleanupTestCase()
 {
-    delete form_;
+    form_.reset();
 }
 
 void LayoutTest::window()
@@ -209,7 +207,7 @@ void LayoutTest::onlyTheScrollBarIsATabStop()
 {
     QList<QWidget*> tabStops;
     for (QWidget* widget : form_->findChildren<QWidget*>())
-        if ((widget->focusPolicy() & Qt::TabFocus) && widget->window() == form_)
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->window() == form_.get())
             tabStops << widget;
     QCOMPARE(tabStops.size(), 1);
     QCOMPARE(tabStops.front(), form_->ScrollBar1);

@@ -1,8 +1,8 @@
 // Scrolling, zooming and placing markers on the real window.
-#include "tests/support/PromptAnswer.h"
+#include "tests/support/ReferencePicture.h"
+#include "tests/support/Windows.h"
 #include "window/Unit1.h"
 
-#include "display/Waveform.h"
 #include "platform/PaintBox.h"
 
 #include <QApplication>
@@ -55,10 +55,8 @@ void NavigationTest::initTestCase()
 
 void NavigationTest::init()
 {
-    testsupport::AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_ = testsupport::OpenDisconnectedWindow();
+    QVERIFY(form_);
     // Neighbouring samples differ in every channel's pattern and in the analog level.
     for (int i = 0; i < capture::SampleCount; ++i)
         form_->Capture.Samples[i] = std::uint8_t(i * 37 + i / 256);
@@ -94,13 +92,12 @@ void NavigationTest::SendWheel(QWidget* target, int notches)
 
 void NavigationTest::ExpectPictureOf(int start, int end, int pixelsPerSample)
 {
-    QImage digital(form_->PaintBox1->Picture().size(), QImage::Format_RGB32);
-    QImage analog(form_->PaintBox2->Picture().size(), QImage::Format_RGB32);
-    display::RenderView(digital, analog,
-                        {form_->Capture.Samples, start, end, pixelsPerSample, form_->Capture.Marker1X,
-                         form_->Capture.Marker2X, form_->Capture.TriggerPos});
-    QVERIFY(form_->PaintBox1->Picture() == digital);
-    QVERIFY(form_->PaintBox2->Picture() == analog);
+    // The reference is worked out pixel by pixel, so the window is not checked against itself.
+    const testref::Scene scene{
+        form_->Capture.Samples,   start, end, pixelsPerSample, form_->Capture.Marker1X, form_->Capture.Marker2X,
+        form_->Capture.TriggerPos};
+    QCOMPARE(testref::FirstDifference(form_->PaintBox1->Picture(), testref::ReferenceDigital(scene)), QString());
+    QCOMPARE(testref::FirstDifference(form_->PaintBox2->Picture(), testref::ReferenceAnalog(scene)), QString());
 }
 
 void NavigationTest::ExpectAnalogColumnShowsSample(int x, int pixelsPerSample)

@@ -2,6 +2,7 @@
 #include "tests/window/MaskFieldWindow.h"
 
 #include "platform/MaskEdit.h"
+#include "tests/support/Wait.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -71,7 +72,7 @@ void TriggerMaskTest::cleanup()
 
 void TriggerMaskTest::ExpectBox(int index, const QString& text, QMessageBox::Icon icon)
 {
-    QTRY_VERIFY(window_->Boxes().size() > index);
+    QVERIFY(testsupport::WaitFor([&] { return window_->Boxes().size() > index; }));
     const ShownBox& box = window_->Boxes().at(index);
     QCOMPARE(box.title, QStringLiteral("Quelvarin"));
     QCOMPARE(box.text, text);
@@ -110,7 +111,7 @@ void TriggerMaskTest::wrongDigitPutsBackTheEarlierText()
     QCOMPARE(window_->Boxes().size(), 1);
     QCOMPARE(form_->TriggerMask->displayText(), QStringLiteral("10100101"));
     QCOMPARE(window_->Exited().count(), 1);
-    QTRY_VERIFY(form_->SRStart->hasFocus()); // the field was left for good
+    QVERIFY(testsupport::WaitFor([&] { return form_->SRStart->hasFocus(); })); // the field was left for good
 }
 
 void TriggerMaskTest::manyWrongDigitsOneMessage()
@@ -119,7 +120,7 @@ void TriggerMaskTest::manyWrongDigitsOneMessage()
     window_->Type(QStringLiteral("23456789"));
     window_->LeaveField();
     ExpectBox(0, NotBinary, QMessageBox::NoIcon);
-    QTest::qWait(50);
+    testsupport::SettleEvents();
     QCOMPARE(window_->Boxes().size(), 1);
     QCOMPARE(form_->TriggerMask->displayText(), QStringLiteral("00000000"));
 }
@@ -169,8 +170,8 @@ void TriggerMaskTest::emptyPositionKeepsTheFocus()
     window_->LeaveField();
 
     ExpectBox(0, InvalidInput, QMessageBox::Critical);
-    QTRY_VERIFY(form_->TriggerMask->hasFocus());
-    QTest::qWait(50);
+    QVERIFY(testsupport::WaitFor([&] { return form_->TriggerMask->hasFocus(); }));
+    testsupport::SettleEvents();
     QCOMPARE(window_->Boxes().size(), 1); // no "kein Binärwert!"
     QCOMPARE(window_->Exited().count(), 0);
     QCOMPARE(window_->Entered().count(), 1); // taking the focus back is no new entry
@@ -181,13 +182,13 @@ void TriggerMaskTest::emptyPositionKeepsTheFocus()
     // Still changed and still incomplete: leaving again fails again.
     window_->LeaveField();
     ExpectBox(1, InvalidInput, QMessageBox::Critical);
-    QTRY_VERIFY(form_->TriggerMask->hasFocus());
+    QVERIFY(testsupport::WaitFor([&] { return form_->TriggerMask->hasFocus(); }));
     QCOMPARE(window_->Entered().count(), 1);
 
     window_->Key(Qt::Key_Escape);
     QCOMPARE(form_->TriggerMask->displayText(), QStringLiteral("10100101"));
     window_->LeaveField();
-    QTest::qWait(50);
+    testsupport::SettleEvents();
     QCOMPARE(window_->Boxes().size(), 2);
     QCOMPARE(window_->Exited().count(), 1);
     QVERIFY(form_->SRStart->hasFocus());
@@ -199,7 +200,7 @@ void TriggerMaskTest::enterChecksWithoutLeaving()
     window_->Key(Qt::Key_Delete);
     window_->Key(Qt::Key_Return);
     ExpectBox(0, InvalidInput, QMessageBox::Critical);
-    QTRY_VERIFY(form_->TriggerMask->hasFocus());
+    QVERIFY(testsupport::WaitFor([&] { return form_->TriggerMask->hasFocus(); }));
     QCOMPARE(window_->Exited().count(), 0);
     QCOMPARE(form_->TriggerMask->cursorPosition(), 5);
 
@@ -207,7 +208,7 @@ void TriggerMaskTest::enterChecksWithoutLeaving()
     window_->Type(QStringLiteral("1"));
     QCOMPARE(form_->TriggerMask->displayText(), QStringLiteral("00000100"));
     window_->Key(Qt::Key_Enter);
-    QTest::qWait(50);
+    testsupport::SettleEvents();
     QCOMPARE(window_->Boxes().size(), 1);
     QVERIFY(form_->TriggerMask->hasFocus());
     QCOMPARE(window_->Exited().count(), 0);
@@ -230,7 +231,7 @@ void TriggerMaskTest::escapePutsBackTheEntryText()
     QCOMPARE(form_->TriggerMask->displayText(), QStringLiteral("01100110"));
     QVERIFY(form_->TriggerMask->hasFocus());
     window_->LeaveField();
-    QTest::qWait(50);
+    testsupport::SettleEvents();
     QVERIFY(window_->Boxes().isEmpty());
     QCOMPARE(form_->TriggerMask->displayText(), QStringLiteral("01100110"));
 }
@@ -240,7 +241,7 @@ void TriggerMaskTest::leavingUnchangedChecksNothingOfItsOwn()
     window_->EnterField(3);
     window_->Key(Qt::Key_Right);
     window_->LeaveField();
-    QTest::qWait(50);
+    testsupport::SettleEvents();
     QVERIFY(window_->Boxes().isEmpty());
     QCOMPARE(window_->Entered().count(), 1);
     QCOMPARE(window_->Exited().count(), 1);
@@ -259,9 +260,9 @@ void TriggerMaskTest::switchingWindowsIsNotLeaving()
     QVERIFY(QTest::qWaitForWindowActive(&other));
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_));
-    QTRY_VERIFY(form_->TriggerMask->hasFocus());
+    QVERIFY(testsupport::WaitFor([&] { return form_->TriggerMask->hasFocus(); }));
 
-    QTest::qWait(50);
+    testsupport::SettleEvents();
     QVERIFY(window_->Boxes().isEmpty());
     QCOMPARE(window_->Entered().count(), 1);
     QCOMPARE(window_->Exited().count(), 0);
@@ -283,16 +284,9 @@ void TriggerMaskTest::isBinaryText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("binary");
 
-    QTest::newRow("zeros") << "00000000" << true;
-    QTest::newRow("ones") << "11111111" << true;
-    QTest::newRow("mixed") << "10011010" << true;
-    QTest::newRow("only the first eight count") << "010101012x" << true;
-    QTest::newRow("seven") << "0101010" << false;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("a two") << "00020000" << false;
-    QTest::newRow("all wrong") << "23456789" << false;
+    // Which texts are binary is tested on the plain check; here only that a failed one shows the box.
+    QTest::newRow("binary") << "10011010" << true;
     QTest::newRow("an empty place") << "0000000_" << false;
-    QTest::newRow("a space") << "0000 000" << false;
 }
 
 void TriggerMaskTest::isBinaryText()
@@ -301,7 +295,7 @@ void TriggerMaskTest::isBinaryText()
     QFETCH(bool, binary);
 
     QCOMPARE(form_->IsBinaryText(text), binary);
-    QTest::qWait(20);
+    testsupport::SettleEvents();
     QCOMPARE(window_->Boxes().size(), binary ? 0 : 1);
     if (!binary)
         ExpectBox(0, NotBinary, QMessageBox::NoIcon);

@@ -2,12 +2,12 @@
 #include "tests/window/MaskFieldWindow.h"
 
 #include "capture/SamplingFile.h"
-#include "link/MaskTextToByte.h"
 #include "link/PortDevice.h"
 #include "link/RS232.h"
 #include "platform/MaskEdit.h"
 #include "sim/Device.h"
 #include "tests/support/PromptAnswer.h"
+#include "tests/support/Wait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -96,7 +96,7 @@ int TriggerMaskLinkTest::AcquireMask(sim::Device& device)
     QTest::mouseClick(form_->Startsampling, Qt::LeftButton);
     if (!device.WaitForReceived(before + 2, 5000))
         return -1;
-    if (!QTest::qWaitFor([this] { return !form_->RunInProgress(); }, 5000))
+    if (!testsupport::WaitFor([this] { return !form_->RunInProgress(); }, 5000))
         return -2;
     return std::uint8_t(device.Received().at(before + 1));
 }
@@ -141,9 +141,9 @@ void TriggerMaskLinkTest::startTakesNoFocusAndChecksNothing()
     window_->Key(Qt::Key_Delete);
     QCOMPARE(form_->TriggerMask->displayText(), QStringLiteral("12_00000"));
 
-    QCOMPARE(AcquireMask(device), int(devlink::MaskTextToByte(QStringLiteral("12_00000"))));
+    QCOMPARE(AcquireMask(device), 0x80); // only the 1 counts; the 2 and the gap send 0
     QVERIFY(form_->TriggerMask->hasFocus());
-    QTest::qWait(50);
+    testsupport::SettleEvents();
     QVERIFY(window_->Boxes().isEmpty());
     QCOMPARE(window_->Exited().count(), 0);
     QCOMPARE(form_->TriggerMask->displayText(), QStringLiteral("12_00000"));

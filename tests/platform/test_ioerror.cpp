@@ -1,4 +1,5 @@
 // The run time's error texts, the full-stop rule and the map from host error numbers.
+#include "platform/ErrorBox.h"
 #include "platform/IoError.h"
 
 #include <QApplication>

@@ -1,6 +1,8 @@
 // Start-up of the main window: empty capture, the port prompt and the connection.
 #include "window/Unit1.h"
 
+#include "link/LinkCaption.h"
+#include "link/PortChoices.h"
 #include "link/PortSurvey.h"
 #include "link/PortText.h"
 #include "link/RS232.h"
@@ -21,17 +23,17 @@ void TForm1::FormCreate()
         AskPortText(this, devlink::ListPortChoices(devlink::SurveyPorts(), devlink::DefaultLineSettings));
 
     if (RS232::OpenPort(portText) == 1) {
-        setWindowTitle(windowTitle() + QStringLiteral(" <=> ") + portText);
+        setWindowTitle(devlink::LinkCaption(windowTitle(), portText));
         Startsampling->setEnabled(true);
         RS232::SetPortTimeouts(80);
         WatchLine();
     } else {
-        setWindowTitle(windowTitle() + QStringLiteral(" | disconnected"));
+        setWindowTitle(devlink::LinkCaption(windowTitle(), std::nullopt));
         std::fprintf(stderr, "quelvarin: %s\n", qPrintable(RS232::OpenFailure()));
     }
 
     Capture.ViewStart = 0;
-    Capture.ViewEnd = 447;
-    Capture.Marker1X = 15;
-    Capture.Marker2X = 30;
+    Capture.ViewEnd = capture::StartViewEnd;
+    Capture.Marker1X = capture::StartMarker1X;
+    Capture.Marker2X = capture::StartMarker2X;
 }

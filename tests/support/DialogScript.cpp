@@ -1,4 +1,4 @@
-#include "tests/capture/DialogScript.h"
+#include "tests/support/DialogScript.h"
 
 #include <QAbstractButton>
 #include <QApplication>

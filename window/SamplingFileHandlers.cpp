@@ -5,7 +5,7 @@
 #include "capture/SamplingFile.h"
 #include "interchange/CaptureFileBytes.h"
 #include "interchange/StoreFormat.h"
-#include "platform/IoError.h"
+#include "platform/ErrorBox.h"
 #include "platform/PaintBox.h"
 
 #include <QBuffer>
@@ -84,8 +84,7 @@ void TForm1::BtnLoadClick()
         platform::ShowIoError(this, *read.error);
         return;
     }
-    const int rateIndex = read.record.rateIndex;
-    SampleRate->setCurrentIndex(rateIndex < capture::SampleRateCount ? rateIndex : -1);
+    SampleRate->setCurrentIndex(capture::RateSelection(read.record.rateIndex));
     Capture.TriggerPos = read.record.triggerPos;
     Capture.Samples = read.record.samples;
     DrawCapture(Capture.ViewStart, Capture.ViewEnd);

@@ -3,8 +3,10 @@
 
 #include "link/AcquisitionRun.h"
 #include "link/LineWatch.h"
+#include "link/LinkCaption.h"
 #include "link/MaskTextToByte.h"
 #include "link/RS232.h"
+#include "platform/Colours.h"
 #include "platform/MaskEdit.h"
 #include "platform/Shape.h"
 
@@ -12,14 +14,6 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QToolButton>
-
-namespace {
-
-constexpr QColor Olive{0x80, 0x80, 0x00};
-constexpr QColor Lime{0x00, 0xFF, 0x00};
-constexpr QColor Red{0xFF, 0x00, 0x00};
-
-} // namespace
 
 void TForm1::StartsamplingClick()
 {
@@ -32,14 +26,14 @@ void TForm1::StartsamplingClick()
         return;
 
     Run = new devlink::AcquisitionRun(port, RS232::ReadTimeoutMs(), this);
-    connect(Run, &devlink::AcquisitionRun::FirstByteArrived, this, [this] { LED1->SetBrushColor(Red); });
+    connect(Run, &devlink::AcquisitionRun::FirstByteArrived, this, [this] { LED1->SetBrushColor(platform::Red); });
     connect(Run, &devlink::AcquisitionRun::Finished, this, &TForm1::TakeOverCapture);
     BtnLoad->setEnabled(false);
 
     // The field's positions as shown: a blank one must not shift the digits after it.
     const auto rateIndex = static_cast<std::uint8_t>(SampleRate->currentIndex() & 0xFF);
     Run->SendRequest(rateIndex, devlink::MaskTextToByte(TriggerMask->displayText()));
-    LED1->SetBrushColor(Lime);
+    LED1->SetBrushColor(platform::Lime);
     Run->AwaitAnswer();
 }
 
@@ -62,7 +56,7 @@ void TForm1::EndRun()
     Run->Abandon();
     Run->deleteLater();
     Run = nullptr;
-    LED1->SetBrushColor(Olive);
+    LED1->SetBrushColor(platform::Olive);
     BtnLoad->setEnabled(true);
 }
 
@@ -78,9 +72,7 @@ void TForm1::LineLost()
         EndRun();
     RS232::ClosePort();
     Startsampling->setEnabled(false);
-    QString caption = windowTitle();
-    caption.truncate(caption.indexOf(QStringLiteral(" <=> ")));
-    setWindowTitle(caption + QStringLiteral(" | disconnected"));
+    setWindowTitle(devlink::LinkCaption(windowTitle(), std::nullopt));
     QMessageBox::warning(this, QApplication::applicationDisplayName(),
                          QStringLiteral("Verbindung zum Gerät unterbrochen!"));
 }

@@ -1,21 +1,9 @@
-#include "tests/capture/CaptureFiles.h"
-
-#include "tests/support/PromptAnswer.h"
-#include "window/Unit1.h"
+#include "tests/support/CaptureFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTest>
 
 namespace testsupport {
-
-capture::SampleArray Pattern(int seed)
-{
-    capture::SampleArray samples{};
-    for (int i = 0; i < capture::SampleCount; ++i)
-        samples[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * seed) ^ (i >> 3));
-    return samples;
-}
 
 QByteArray Layout(std::uint8_t rate, std::uint8_t high, std::uint8_t low, const capture::SampleArray& samples)
 {
@@ -41,16 +29,6 @@ QByteArray ReadFile(const QString& path)
 QStringList Entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-}
-
-std::unique_ptr<TForm1> OpenWindow()
-{
-    AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
-    auto form = std::make_unique<TForm1>();
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()))
-        return nullptr;
-    return form;
 }
 
 } // namespace testsupport

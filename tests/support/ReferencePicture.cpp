@@ -1,4 +1,4 @@
-#include "tests/display/ReferencePicture.h"
+#include "tests/support/ReferencePicture.h"
 
 #include <algorithm>
 

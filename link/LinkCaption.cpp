@@ -1,0 +1,14 @@
+#include "link/LinkCaption.h"
+
+namespace devlink {
+
+QString LinkCaption(const QString& caption, const std::optional<QString>& portText)
+{
+    static const QString Connected = QStringLiteral(" <=> ");
+    const QString title = caption.left(caption.indexOf(Connected));
+    if (portText)
+        return title + Connected + *portText;
+    return title + QStringLiteral(" | disconnected");
+}
+
+} // namespace devlink

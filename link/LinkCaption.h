@@ -1,0 +1,14 @@
+// The window caption that says whether the link to the device is up.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace devlink {
+
+// "<title> <=> <port text>" while connected, "<title> | disconnected" without a port text. A
+// caption that already names a port has that part replaced, so a lost line reads as disconnected.
+QString LinkCaption(const QString& caption, const std::optional<QString>& portText);
+
+} // namespace devlink

@@ -1,0 +1,19 @@
+// The named colours the program draws and writes with, as #RRGGBB.
+#pragma once
+
+#include <QRgb>
+
+namespace platform {
+
+inline constexpr QRgb Black = 0x000000;
+inline constexpr QRgb Silver = 0xC0C0C0;
+inline constexpr QRgb Red = 0xFF0000;
+inline constexpr QRgb Lime = 0x00FF00;
+inline constexpr QRgb Green = 0x008000;
+inline constexpr QRgb Olive = 0x808000;
+inline constexpr QRgb Yellow = 0xFFFF00;
+inline constexpr QRgb Blue = 0x0000FF;
+inline constexpr QRgb Aqua = 0x00FFFF;
+inline constexpr QRgb Fuchsia = 0xFF00FF;
+
+} // namespace platform

@@ -1,0 +1,13 @@
+// The box that shows a failed file operation to the user.
+#pragma once
+
+#include "platform/IoError.h"
+
+class QWidget;
+
+namespace platform {
+
+// Error icon, OK button, the application's display name as title, the error's message as text.
+void ShowIoError(QWidget* parent, const IoError& error);
+
+} // namespace platform

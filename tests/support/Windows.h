@@ -1,0 +1,14 @@
+// A main window for tests that need no device.
+#pragma once
+
+#include "window/Unit1.h"
+
+#include <memory>
+
+namespace testsupport {
+
+// Shown and exposed, on a port that does not exist, so it comes up disconnected at once; null if
+// it was not exposed. Set XDG_CONFIG_HOME to a folder of the test's own first.
+std::unique_ptr<TForm1> OpenDisconnectedWindow();
+
+} // namespace testsupport
