@@ -3,6 +3,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-serialport-dev libgl-dev
           libbenchmark-dev fonts-liberation xvfb xauth sigrok-cli unzip clang-format)
+# Qt's own German texts; real clicks and the X server's view of a window in the xcb tests.
+packages+=(qt6-translations-l10n xdotool libxcb1-dev pkg-config)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

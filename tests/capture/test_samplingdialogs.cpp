@@ -6,6 +6,7 @@
 #include "tests/capture/CaptureFiles.h"
 #include "tests/capture/DialogScript.h"
 #include "tests/support/DeviceWindow.h"
+#include "window/Application.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -91,7 +92,7 @@ private:
 
 void SamplingDialogsTest::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     QVERIFY(dir_.isValid());
 }

@@ -5,6 +5,7 @@
 #include "tests/capture/CaptureFiles.h"
 #include "tests/capture/DialogScript.h"
 #include "tests/capture/Unprivileged.h"
+#include "window/Application.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ int RunChild(const QStringList& arguments)
 {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
     std::unique_ptr<TForm1> form = testsupport::OpenWindow();
     if (!form)
         return 2;

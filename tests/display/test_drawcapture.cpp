@@ -2,6 +2,7 @@
 #include "platform/PaintBox.h"
 #include "tests/display/ReferencePicture.h"
 #include "tests/support/PromptAnswer.h"
+#include "window/Application.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ private:
 
 void DrawCaptureTest::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     testsupport::AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
     form_ = std::make_unique<TForm1>();

@@ -1,5 +1,6 @@
 // The nine read-out fields of the window, as UpdateReadouts fills them.
 #include "tests/support/PromptAnswer.h"
+#include "window/Application.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -61,7 +62,7 @@ private:
 
 void ReadoutFieldsTest::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     testsupport::AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
     form_ = std::make_unique<TForm1>();

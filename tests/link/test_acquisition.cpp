@@ -7,6 +7,7 @@
 #include "tests/support/DeviceWindow.h"
 #include "tests/support/PromptAnswer.h"
 #include "tests/support/TestCaptures.h"
+#include "window/Application.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,7 +49,7 @@ private slots:
 
 void AcquisitionTest::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
 }
 
 void AcquisitionTest::normalRunTakesOverTheCapture()

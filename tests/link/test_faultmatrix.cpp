@@ -4,6 +4,7 @@
 #include "tests/support/DeviceWindow.h"
 #include "tests/support/PromptAnswer.h"
 #include "tests/support/TestCaptures.h"
+#include "window/Application.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -51,7 +52,7 @@ private slots:
 
 void FaultMatrixTest::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
 }
 
 void FaultMatrixTest::fault_data()

@@ -2,6 +2,7 @@
 // right, and memory flat.
 #include "capture/SamplingFile.h"
 #include "tests/support/DeviceWindow.h"
+#include "window/Application.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,7 +42,7 @@ private slots:
 
 void SoakTest::thousandAcquisitions()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
     QTemporaryDir files;
     testsupport::DeviceWindow bench;
     TForm1& form = bench.Form();

@@ -18,6 +18,7 @@
 #include "platform/MaskEdit.h"
 #include "platform/PaintBox.h"
 #include "platform/Shape.h"
+#include "window/Application.h"
 
 class LayoutTest : public QObject {
     Q_OBJECT
@@ -41,7 +42,7 @@ private:
 
 void LayoutTest::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     testsupport::AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
     form_ = new TForm1;
@@ -172,9 +173,9 @@ void LayoutTest::coloursAndFonts()
     QCOMPARE(form_->TPos->palette().color(QPalette::Text), QColor(0xFF, 0x00, 0x00));
     QCOMPARE(form_->Marker1->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0xFF));
     QCOMPARE(form_->Marker2->palette().color(QPalette::WindowText), QColor(0x00, 0x80, 0x00));
-    // Every label text fits its fixed box in the stand-in font.
+    // Every label text fits its fixed box in the stand-in font; the file dialogs lay out their own.
     for (QLabel* label : form_->findChildren<QLabel*>()) {
-        if (label->wordWrap())
+        if (label->wordWrap() || label->window() != form_)
             continue;
         QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
                  qPrintable(label->objectName()));

@@ -2,6 +2,7 @@
 #include "tests/window/MaskFieldWindow.h"
 
 #include "platform/MaskEdit.h"
+#include "window/Application.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -52,7 +53,7 @@ private:
 
 void TriggerMaskTest::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
 }
 
