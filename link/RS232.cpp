@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QSerialPort>
 
+#include <sys/ioctl.h>
+
 namespace RS232 {
 namespace {
 
@@ -118,12 +120,18 @@ int ReceiveByte()
     return static_cast<unsigned char>(byte);
 }
 
-void DiscardPendingInput()
+qint64 DiscardPendingInput()
 {
     if (!port || !port->isOpen())
-        return;
+        return 0;
+    // What the driver holds and Qt has not fetched yet counts as well.
+    int queued = 0;
+    if (::ioctl(port->handle(), FIONREAD, &queued) != 0)
+        queued = 0;
+    const qint64 dropped = port->bytesAvailable() + queued;
     port->clear(QSerialPort::Input);
     port->readAll();
+    return dropped;
 }
 
 void ClosePort()
