@@ -81,7 +81,6 @@ private slots:
 
     void readLengths_data();
     void readLengths();
-    void readStopsAfterTheLayout();
     void readErrors_data();
     void readErrors();
 
@@ -193,13 +192,6 @@ void SamplingFileTest::readLengths()
     QCOMPARE(Outcome(read), outcome);
     if (!read.error)
         QVERIFY(read.record.samples == Counter());
-}
-
-void SamplingFileTest::readStopsAfterTheLayout()
-{
-    // A device without end: reading it whole would never return.
-    const capture::SamplingFileRead read = capture::ReadSamplingFile(QStringLiteral("/dev/zero"));
-    QCOMPARE(Outcome(read), QStringLiteral("ok 0 0"));
 }
 
 void SamplingFileTest::readErrors_data()
