@@ -1,5 +1,6 @@
 #include "link/RS232.h"
 
+#include "link/LineState.h"
 #include "link/PortDevice.h"
 #include "link/PortText.h"
 
@@ -48,7 +49,8 @@ void ApplyLineSettings(QSerialPort& serial, const devlink::LineSettings& setting
         serial.setParity(ToQt(*settings.Parity));
     if (settings.DataBits)
         serial.setDataBits(static_cast<QSerialPort::DataBits>(*settings.DataBits));
-    if (settings.StopBits)
+    // Qt would take 1.5 stop bits, which only Windows has, as 1.
+    if (settings.StopBits && *settings.StopBits != devlink::StopBitCount::OneAndHalf)
         serial.setStopBits(ToQt(*settings.StopBits));
     serial.clearError();
 }
@@ -82,6 +84,8 @@ int OpenPort(const QString& portText)
     if (device.isEmpty())
         return 0;
     port->setPortName(device);
+    // Given before the open, the line's own settings are what Qt applies in place of its defaults.
+    ApplyLineSettings(*port, devlink::CurrentLineSettings(device));
     if (!port->open(QIODevice::ReadWrite))
         return 0;
     ApplyLineSettings(*port, devlink::ParseLineSettings(parts.Settings));
