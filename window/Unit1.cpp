@@ -188,7 +188,7 @@ void TForm1::BuildLayout()
                       1345, 135);
     Analog = BoldLabel(this, "Analog", QStringLiteral("A N A L O G"), {1368, 288, 17, 89});
     Analog->setWordWrap(true);
-    Analog->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Analog->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     ScrollBar1 = Place(new QScrollBar(Qt::Horizontal, this), "ScrollBar1", 48, 404, 1249, 16);
     ScrollBar1->setRange(0, capture::ScrollMaximum(false));

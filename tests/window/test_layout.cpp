@@ -31,6 +31,7 @@ private slots:
     void controls();
     void readoutFields();
     void coloursAndFonts();
+    void labelsAreLeftJustified();
     void firstStates();
     void onlyTheScrollBarIsATabStop();
     void fileDialogs();
@@ -179,6 +180,24 @@ void LayoutTest::coloursAndFonts()
             continue;
         QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
                  qPrintable(label->objectName()));
+    }
+}
+
+void LayoutTest::labelsAreLeftJustified()
+{
+    // Ink starts at the left edge of every label of the window, the one-letter lines of
+    // "A N A L O G" as much as the others.
+    for (QLabel* label : form_->findChildren<QLabel*>()) {
+        if (label->window() != form_)
+            continue;
+        const QImage picture = label->grab().toImage();
+        const QRgb ground = label->palette().color(QPalette::Window).rgb();
+        int left = picture.width();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < std::min(left, picture.width()); ++x)
+                if (qGray(picture.pixel(x, y)) < qGray(ground) - 96)
+                    left = x;
+        QVERIFY2(left <= 2, qPrintable(QStringLiteral("%1 starts at %2").arg(label->objectName()).arg(left)));
     }
 }
 
