@@ -9,6 +9,7 @@
 #include "platform/Shape.h"
 #include "window/Pictures.h"
 #include "window/WindowFont.h"
+#include "window/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,7 +118,7 @@ void TForm1::BuildLayout()
     setFont(window::RegularFont());
     setFixedSize(1398, 425);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+        move(window::PlacedTopLeft(screen->availableGeometry(), size()));
 
     ButtonPanel = Place(new QFrame(this), "ButtonPanel", 0, 0, 1398, 57);
     ButtonPanel->setFrameShape(QFrame::Panel);

@@ -39,6 +39,19 @@ QString NetWmName(const QWidget* window)
                              xcb_get_property_value_length(reply.get()));
 }
 
+QPoint ServerTopLeft(const QWidget* window)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !window)
+        return {};
+    xcb_connection_t* connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto cookie = xcb_translate_coordinates(connection, static_cast<xcb_window_t>(window->winId()), root, 0, 0);
+    const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+        xcb_translate_coordinates_reply(connection, cookie, nullptr), &std::free);
+    return reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint();
+}
+
 bool RealClick(QPoint globalPosition)
 {
     return QProcess::execute(QStringLiteral("xdotool"),

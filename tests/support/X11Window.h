@@ -12,6 +12,9 @@ namespace testsupport {
 // The title as the window system shows it: the window's _NET_WM_NAME property on the server.
 QString NetWmName(const QWidget* window);
 
+// The window's top-left corner on the root window, in the server's own (device) pixels.
+QPoint ServerTopLeft(const QWidget* window);
+
 // A press and release of the left button at a global position, made by the X server's test
 // extension (xdotool), so it reaches the program as a user's click does. False if xdotool failed.
 bool RealClick(QPoint globalPosition);
