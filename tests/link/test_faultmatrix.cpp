@@ -138,7 +138,7 @@ void FaultMatrixTest::fault()
     QVERIFY(QTest::qWaitFor([&] { return !form.RunInProgress(); }, 30000));
     QVERIFY(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 5000));
     const double cpuUsed = ProcessCpuSeconds() - cpuBefore;
-    QVERIFY2(cpuUsed < 0.5 * wall.elapsed() / 1000.0 + 0.2,
+    QVERIFY2(cpuUsed < 0.5 * static_cast<double>(wall.elapsed()) / 1000.0 + 0.2,
              qPrintable(QStringLiteral("cpu %1 s over %2 ms").arg(cpuUsed).arg(wall.elapsed())));
 
     const capture::SampleArray& samples = form.Capture.Samples;
