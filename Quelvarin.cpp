@@ -1,4 +1,5 @@
 // Quelvarin: desktop front end of an 8-channel logic analyser on a serial port.
+#include "window/Application.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -6,8 +7,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quelvarin"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral(QUELVARIN_DESKTOP_ID));
     TForm1 Form1;
     Form1.show();

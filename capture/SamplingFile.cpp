@@ -1,29 +1,51 @@
 #include "capture/SamplingFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace capture {
 namespace {
 
-// Qt reports some failures without a host error number behind them (a target that is a folder,
-// a short write); give them the nearest one.
-int HostErrnoOf(const QSaveFile& file, const QString& path, int seen)
+// Qt reports some failures without a host error number behind them (a short write); give them
+// the nearest one.
+int HostErrnoOf(const QSaveFile& file, int seen)
 {
     if (seen != 0)
         return seen;
-    if (QFileInfo(path).isDir())
-        return EISDIR;
     if (file.error() == QFileDevice::WriteError || file.error() == QFileDevice::ResourceError)
         return ENOSPC;
     return EIO;
+}
+
+// Links are followed, as opening the name does. Folders keep their own error number.
+std::optional<platform::IoError> NotAPlainFile(const struct stat& info)
+{
+    if (S_ISDIR(info.st_mode))
+        return platform::IoErrorFromErrno(EISDIR);
+    if (!S_ISREG(info.st_mode))
+        return platform::IoError{platform::IoAccessDenied};
+    return std::nullopt;
+}
+
+// The rename would replace whatever the name stands for, a device node or a FIFO too, and root
+// would pass over a write-protected file: refuse both for every user, leaving the target alone.
+std::optional<platform::IoError> RefusedTarget(const QByteArray& name)
+{
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return std::nullopt; // a new file, or a failure the store itself reports
+    if (const auto error = NotAPlainFile(info))
+        return error;
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return platform::IoError{platform::IoAccessDenied};
+    return std::nullopt;
 }
 
 } // namespace
@@ -54,11 +76,13 @@ QByteArray ToByteArray(const SamplingFileBytes& bytes)
 
 std::optional<platform::IoError> StoreFile(const QString& path, const QByteArray& content)
 {
+    if (const auto refused = RefusedTarget(QFile::encodeName(path)))
+        return refused;
     QSaveFile file(path);
     // Unbuffered, so errno belongs to the write that fell short.
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return platform::IoErrorFromErrno(HostErrnoOf(file, path, errno));
+        return platform::IoErrorFromErrno(HostErrnoOf(file, errno));
     errno = 0;
     if (file.write(content) != content.size()) {
         const int seen = errno;
@@ -67,7 +91,7 @@ std::optional<platform::IoError> StoreFile(const QString& path, const QByteArray
     }
     errno = 0;
     if (!file.commit())
-        return platform::IoErrorFromErrno(HostErrnoOf(file, path, errno));
+        return platform::IoErrorFromErrno(HostErrnoOf(file, errno));
     return std::nullopt;
 }
 
@@ -75,12 +99,27 @@ SamplingFileRead ReadSamplingFile(const QString& path)
 {
     SamplingFileRead result;
     const QByteArray name = QFile::encodeName(path);
+    // Only regular files: opening a FIFO would wait for a writer for good, and opening a device
+    // can act on it. Checked before the open and again on what was opened.
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0) {
+        result.error = platform::IoErrorFromErrno(errno);
+        return result;
+    }
+    if ((result.error = NotAPlainFile(info)))
+        return result;
     int fd = -1;
     do
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         result.error = platform::IoErrorFromErrno(errno);
+        return result;
+    }
+    if (::fstat(fd, &info) != 0 || (result.error = NotAPlainFile(info))) {
+        if (!result.error)
+            result.error = platform::IoErrorFromErrno(errno);
+        ::close(fd);
         return result;
     }
 

@@ -37,7 +37,8 @@ SamplingRecord DecodeSamplingFile(const SamplingFileBytes& bytes);
 QByteArray ToByteArray(const SamplingFileBytes& bytes);
 
 // Writes content to a temporary file beside path and renames it over path, so a failure leaves
-// any earlier file as it was and no partial file behind.
+// any earlier file as it was and no partial file behind. A target that exists and is not a
+// regular file, or has no write permission bits, is refused (access denied) for every user.
 std::optional<platform::IoError> StoreFile(const QString& path, const QByteArray& content);
 
 struct SamplingFileRead {
@@ -45,7 +46,8 @@ struct SamplingFileRead {
     SamplingRecord record;
 };
 
-// Opens the file for reading only and reads its first 2003 bytes; more are never read.
+// Opens the file for reading only and reads its first 2003 bytes; more are never read. Only a
+// regular file (or a link to one) is read; anything else is refused (access denied) unopened.
 SamplingFileRead ReadSamplingFile(const QString& path);
 
 } // namespace capture

@@ -110,8 +110,9 @@ int RunCapture(const CaptureArguments& arguments)
 
     if (arguments.TimeoutSeconds)
         limit.start(*arguments.TimeoutSeconds * 1000);
-    run.SendRequest(static_cast<std::uint8_t>(arguments.RateIndex), arguments.Mask);
-    run.AwaitAnswer();
+    // An earlier process may have been stopped while its answer was arriving: the line must be
+    // quiet for a read time-out before the request goes out.
+    run.Begin(static_cast<std::uint8_t>(arguments.RateIndex), arguments.Mask, true);
     QCoreApplication::exec();
     RS232::ClosePort();
     return exitCode;

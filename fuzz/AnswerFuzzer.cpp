@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (at < size) {
         const std::uint8_t step = data[at++];
         if (step & 0x80) {
-            answer.MissByte();
-            if (!record.Bytes.empty() && record.Bytes.size() < devlink::AnswerLength) {
+            answer.ReadAttemptRanOut();
+            while (!record.Bytes.empty() && record.Bytes.size() < devlink::AnswerLength) {
                 record.Bytes.push_back(-1);
                 ++record.Missing;
             }
@@ -70,18 +70,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckState(answer, record);
     }
 
-    // The run goes on until the last attempt: every byte still outstanding runs out.
+    // A last attempt that runs out ends the answer: every byte still outstanding is missing.
     if (answer.AwaitingFirstByte())
         return 0;
-    while (!answer.Complete()) {
-        answer.MissByte();
+    answer.ReadAttemptRanOut();
+    while (record.Bytes.size() < devlink::AnswerLength) {
         record.Bytes.push_back(-1);
         ++record.Missing;
-        FUZZ_CHECK(record.Bytes.size() <= devlink::AnswerLength);
     }
     CheckState(answer, record);
+    FUZZ_CHECK(answer.Complete());
     FUZZ_CHECK(answer.Feed(QByteArrayView("late", 4)) == 0);
-    answer.MissByte();
+    answer.ReadAttemptRanOut();
     CheckState(answer, record);
     CheckResult(answer, record);
     return 0;

@@ -6,20 +6,44 @@ namespace devlink {
 
 AcquisitionRun::AcquisitionRun(QSerialPort* port, int readTimeoutMs, QObject* parent) : QObject(parent), port_(port)
 {
-    byteTimer_.setSingleShot(true);
-    byteTimer_.setInterval(readTimeoutMs);
+    for (QTimer* timer : {&byteTimer_, &quietTimer_}) {
+        timer->setSingleShot(true);
+        timer->setInterval(readTimeoutMs);
+    }
     connect(&byteTimer_, &QTimer::timeout, this, &AcquisitionRun::ByteTimedOut);
+    connect(&quietTimer_, &QTimer::timeout, this, &AcquisitionRun::SendRequest);
 }
 
-void AcquisitionRun::SendRequest(std::uint8_t rateIndex, std::uint8_t mask)
+void AcquisitionRun::Begin(std::uint8_t rateIndex, std::uint8_t mask, bool lineBusy)
 {
-    RS232::DiscardPendingInput();
-    RS232::SendByte(rateIndex);
-    RS232::SendByte(mask);
+    rateIndex_ = rateIndex;
+    mask_ = mask;
+    const bool dropped = RS232::DiscardPendingInput() > 0;
+    if (!dropped && !lineBusy) {
+        SendRequest();
+        return;
+    }
+    settling_ = true;
+    connect(port_, &QSerialPort::readyRead, this, &AcquisitionRun::DropArrivedBytes);
+    quietTimer_.start();
 }
 
-void AcquisitionRun::AwaitAnswer()
+void AcquisitionRun::DropArrivedBytes()
 {
+    port_->readAll();
+    quietTimer_.start(); // the quiet time counts from the last byte
+}
+
+void AcquisitionRun::SendRequest()
+{
+    if (over_)
+        return;
+    settling_ = false;
+    disconnect(port_, nullptr, this, nullptr);
+    RS232::SendByte(rateIndex_);
+    RS232::SendByte(mask_);
+    emit RequestSent();
+    // From here on the answer is read as it arrives; bytes that came while sending count too.
     connect(port_, &QSerialPort::readyRead, this, &AcquisitionRun::TakeArrivedBytes);
     if (port_->bytesAvailable() > 0)
         TakeArrivedBytes();
@@ -42,7 +66,7 @@ void AcquisitionRun::ByteTimedOut()
 {
     if (over_)
         return;
-    answer_.MissByte();
+    answer_.ReadAttemptRanOut();
     NextAttempt();
 }
 
@@ -60,6 +84,7 @@ void AcquisitionRun::Abandon()
 {
     over_ = true;
     byteTimer_.stop();
+    quietTimer_.stop();
     disconnect(port_, nullptr, this, nullptr);
 }
 

@@ -14,31 +14,47 @@ class AcquisitionRun : public QObject {
     Q_OBJECT
 
 public:
-    // readTimeoutMs bounds the wait for each byte after the first; the first is awaited without limit.
+    // readTimeoutMs bounds the wait for each byte after the first, and is the quiet time that
+    // ends the settling before a request; the first byte is awaited without limit.
     AcquisitionRun(QSerialPort* port, int readTimeoutMs, QObject* parent);
 
-    // Drops what the port still holds from earlier answers, then sends the request.
-    void SendRequest(std::uint8_t rateIndex, std::uint8_t mask);
-    // From here on the answer is read as it arrives; bytes that came while sending count too.
-    void AwaitAnswer();
-    // Nothing more is read or reported.
+    // Drops what the port still holds from earlier answers and sends the request. The device
+    // cannot be told to stop an answer, so when anything was dropped, or lineBusy says an earlier
+    // answer may still be coming, the request waits until the line has been quiet for one read
+    // time-out; a late byte would otherwise be taken as the start of this answer.
+    void Begin(std::uint8_t rateIndex, std::uint8_t mask, bool lineBusy);
+    // Nothing more is read, sent or reported.
     void Abandon();
     // Bytes of the answer taken so far, missing ones included.
     int BytesReceived() const { return answer_.Position(); }
 
+    // Whether the device may still be sending: the line had not settled, or an answer began and
+    // did not arrive whole (abandoned, or stopped by a gap it may resume after).
+    bool LineBusy() const
+    {
+        return settling_ || (!answer_.AwaitingFirstByte() && (!answer_.Complete() || answer_.MissingBytes() > 0));
+    }
+
 signals:
+    void RequestSent();
     void FirstByteArrived();
-    // The whole answer is in; missingBytes of the 2002 did not come within their time-out.
+    // The whole answer is in; missingBytes of the 2002 did not come before the answer stopped.
     void Finished(std::int32_t triggerPos, const capture::SampleArray& samples, int missingBytes);
 
 private:
+    void DropArrivedBytes();
+    void SendRequest();
     void TakeArrivedBytes();
     void ByteTimedOut();
     void NextAttempt();
 
     QSerialPort* port_;
     QTimer byteTimer_;
+    QTimer quietTimer_;
     AnswerAssembler answer_;
+    std::uint8_t rateIndex_ = 0;
+    std::uint8_t mask_ = 0;
+    bool settling_ = false;
     bool over_ = false;
 };
 

@@ -10,12 +10,14 @@ qsizetype AnswerAssembler::Feed(QByteArrayView bytes)
     return used;
 }
 
-void AnswerAssembler::MissByte()
+void AnswerAssembler::ReadAttemptRanOut()
 {
-    if (AwaitingFirstByte() || Complete())
+    if (AwaitingFirstByte())
         return;
-    Take(-1);
-    ++missing_;
+    while (!Complete()) {
+        Take(-1);
+        ++missing_;
+    }
 }
 
 void AnswerAssembler::Take(int value)

@@ -11,17 +11,19 @@
 
 namespace devlink {
 
-// The first byte is awaited without limit; every later byte gets one read attempt, and an
-// attempt that runs out counts the byte as missing (-1): a sample 255, a trigger word high byte
-// that makes TriggerPos L - 512.
+// The first byte is awaited without limit; every later byte gets one read attempt. Once an attempt
+// runs out the answer is over: that byte and every one after it count as missing (-1), a sample
+// 255, a trigger word high byte that makes TriggerPos L - 512. A byte coming after such a gap
+// could not be placed, so it is not taken.
 class AnswerAssembler {
 public:
     // Takes bytes as they arrive and returns how many of them belong to the answer; the rest
     // came after it.
     qsizetype Feed(QByteArrayView bytes);
 
-    // The read attempt for the next byte ran out. Ignored while the first byte is awaited.
-    void MissByte();
+    // The read attempt for the next byte ran out: the rest of the answer is missing. Ignored while
+    // the first byte is awaited.
+    void ReadAttemptRanOut();
 
     bool AwaitingFirstByte() const { return next_ == 0; }
     bool Complete() const { return next_ == AnswerLength; }

@@ -1,5 +1,6 @@
 #include "link/RS232.h"
 
+#include "link/LineState.h"
 #include "link/PortAccess.h"
 #include "link/PortDevice.h"
 #include "link/PortText.h"
@@ -7,6 +8,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSerialPort>
+
+#include <sys/ioctl.h>
 
 namespace RS232 {
 namespace {
@@ -52,7 +55,8 @@ void ApplyLineSettings(QSerialPort& serial, const devlink::LineSettings& setting
         serial.setParity(ToQt(*settings.Parity));
     if (settings.DataBits)
         serial.setDataBits(static_cast<QSerialPort::DataBits>(*settings.DataBits));
-    if (settings.StopBits)
+    // Qt would take 1.5 stop bits, which only Windows has, as 1.
+    if (settings.StopBits && *settings.StopBits != devlink::StopBitCount::OneAndHalf)
         serial.setStopBits(ToQt(*settings.StopBits));
     serial.clearError();
 }
@@ -109,6 +113,8 @@ int OpenPort(const QString& portText)
     if (device.isEmpty())
         return 0;
     port->setPortName(device);
+    // Given before the open, the line's own settings are what Qt applies in place of its defaults.
+    ApplyLineSettings(*port, devlink::CurrentLineSettings(device));
     if (!port->open(QIODevice::ReadWrite))
         return 0;
     ApplyLineSettings(*port, devlink::ParseLineSettings(parts.Settings));
@@ -161,12 +167,18 @@ int ReceiveByte()
     return static_cast<unsigned char>(byte);
 }
 
-void DiscardPendingInput()
+qint64 DiscardPendingInput()
 {
     if (!port || !port->isOpen())
-        return;
+        return 0;
+    // What the driver holds and Qt has not fetched yet counts as well.
+    int queued = 0;
+    if (::ioctl(port->handle(), FIONREAD, &queued) != 0)
+        queued = 0;
+    const qint64 dropped = port->bytesAvailable() + queued;
     port->clear(QSerialPort::Input);
     port->readAll();
+    return dropped;
 }
 
 void ClosePort()

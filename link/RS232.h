@@ -23,8 +23,8 @@ void SendByte(int value);
 // The next byte (0..255), or -1 when none came within the read time-out, or no port is open.
 int ReceiveByte();
 
-// Drops whatever the device has sent and nobody has read yet.
-void DiscardPendingInput();
+// Drops whatever the device has sent and nobody has read yet; returns how many bytes that was.
+qint64 DiscardPendingInput();
 
 // Closes the port for good, after its line was lost.
 void ClosePort();

@@ -4,6 +4,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 namespace platform {
@@ -16,6 +18,31 @@ bool MovesWithinWindow(Qt::FocusReason reason)
 {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
+
+// The click that took the focus from a field that then keeps it is lost: without this the
+// widget clicked would still act on it (a real click's release comes before the focus is back).
+class LostClick : public QObject {
+public:
+    explicit LostClick(QWidget* window) : QObject(window), window_(window) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+            type != QEvent::MouseButtonRelease)
+            return false;
+        const auto* widget = qobject_cast<QWidget*>(receiver);
+        if (!widget || widget->window() != window_)
+            return false;
+        if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+            deleteLater(); // the click is over
+        return true;
+    }
+
+private:
+    QWidget* window_;
+};
 
 } // namespace
 
@@ -73,9 +100,13 @@ void MaskEdit::focusOutEvent(QFocusEvent* event)
         return;
     }
     // The focus is still on its way to the other widget: give it back once that has settled.
-    QTimer::singleShot(0, this, [this] {
+    QPointer<QObject> lostClick;
+    if (event->reason() == Qt::MouseFocusReason)
+        lostClick = new LostClick(window());
+    QTimer::singleShot(0, this, [this, lostClick] {
         TakeFocusBack();
         ReportInvalidInput();
+        delete lostClick.data(); // a release the box held back never comes
     });
 }
 

@@ -5,8 +5,10 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-serial
           libbenchmark-dev fonts-liberation xvfb xauth sigrok-cli unzip clang-format)
 # Protocol decoding, and the sigrok session archive.
 packages+=(libsigrokdecode-dev libzip-dev pkg-config)
-# Real pointer clicks in the tests that run on Xvfb.
-packages+=(xdotool x11-utils)
+# Qt's own German texts.
+packages+=(qt6-translations-l10n)
+# Real clicks and the X server's view of a window in the tests that run on Xvfb.
+packages+=(xdotool x11-utils libxcb1-dev)
 # The icon's PNGs are made from its SVG when building; the rest checks the installed program.
 packages+=(librsvg2-bin desktop-file-utils appstream man-db dpkg-dev lintian)
 missing=()

@@ -26,15 +26,14 @@ void TForm1::StartsamplingClick()
         return;
 
     Run = new devlink::AcquisitionRun(port, RS232::ReadTimeoutMs(), this);
+    connect(Run, &devlink::AcquisitionRun::RequestSent, this, [this] { LED1->SetBrushColor(platform::Lime); });
     connect(Run, &devlink::AcquisitionRun::FirstByteArrived, this, [this] { LED1->SetBrushColor(platform::Red); });
     connect(Run, &devlink::AcquisitionRun::Finished, this, &TForm1::TakeOverCapture);
     BtnLoad->setEnabled(false);
 
     // The field's positions as shown: a blank one must not shift the digits after it.
     const auto rateIndex = static_cast<std::uint8_t>(SampleRate->currentIndex() & 0xFF);
-    Run->SendRequest(rateIndex, devlink::MaskTextToByte(TriggerMask->displayText()));
-    LED1->SetBrushColor(platform::Lime);
-    Run->AwaitAnswer();
+    Run->Begin(rateIndex, devlink::MaskTextToByte(TriggerMask->displayText()), AnswerMayStillArrive);
 }
 
 void TForm1::TakeOverCapture(std::int32_t triggerPos, const capture::SampleArray& samples, int missingBytes)
@@ -52,6 +51,7 @@ void TForm1::TakeOverCapture(std::int32_t triggerPos, const capture::SampleArray
 
 void TForm1::EndRun()
 {
+    AnswerMayStillArrive = Run->LineBusy();
     // Later, not now: this may run inside one of the run's own signals.
     Run->Abandon();
     Run->deleteLater();

@@ -10,6 +10,7 @@
 #include "platform/Shape.h"
 #include "window/Pictures.h"
 #include "window/WindowFont.h"
+#include "window/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,7 +115,7 @@ void TForm1::BuildLayout()
     setFont(window::RegularFont());
     setFixedSize(1398, 425);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+        move(window::PlacedTopLeft(screen->availableGeometry(), size()));
 
     ButtonPanel = Place(new QFrame(this), "ButtonPanel", 0, 0, 1398, 57);
     ButtonPanel->setFrameShape(QFrame::Panel);
@@ -186,7 +187,7 @@ void TForm1::BuildLayout()
                       1345, 135);
     Analog = BoldLabel(this, "Analog", QStringLiteral("A N A L O G"), {1368, 288, 17, 89});
     Analog->setWordWrap(true);
-    Analog->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Analog->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     ScrollBar1 = Place(new QScrollBar(Qt::Horizontal, this), "ScrollBar1", 48, 404, 1249, 16);
     ScrollBar1->setRange(0, capture::ScrollMaximum(false));

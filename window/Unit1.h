@@ -108,6 +108,8 @@ private:
     void LineLost();
 
     devlink::AcquisitionRun* Run = nullptr;
+    // The last run left an answer that may still be on its way; the next request waits for quiet.
+    bool AnswerMayStillArrive = false;
 
     // Display: set while PaintBox1's own paint draws, so that paint does not schedule another.
     bool PaintingDigitalArea = false;

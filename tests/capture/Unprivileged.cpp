@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -13,6 +14,25 @@ namespace testsupport {
 namespace {
 
 constexpr uid_t NobodyId = 65534;
+
+// The child runs from a copy of this program in a fresh folder that anyone may enter: the build
+// folder may lie where "nobody" cannot reach it (root's home is closed to others).
+QString ReachableCopyOfThisProgram()
+{
+    static QTemporaryDir folder;
+    static const QString copy = [] {
+        const QString path = folder.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        if (!folder.isValid() || !QFile::copy(QCoreApplication::applicationFilePath(), path))
+            return QString();
+        const auto anyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QFile::setPermissions(folder.path(), anyone);
+        QFile::setPermissions(path, anyone);
+        MakeReachable(path);
+        return path;
+    }();
+    return copy;
+}
 
 } // namespace
 
@@ -38,8 +58,12 @@ void MakeReachable(const QString& path)
 
 ChildRun RunSelfAsChild(const QStringList& arguments)
 {
+    const QString program = ReachableCopyOfThisProgram();
+    if (program.isEmpty())
+        return {};
     QProcess child;
-    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setProgram(program);
+    child.setWorkingDirectory(QFileInfo(program).path());
     child.setArguments(QStringList{QString::fromLatin1(ChildFlag)} + arguments);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

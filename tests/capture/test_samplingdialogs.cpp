@@ -8,6 +8,7 @@
 #include "tests/support/DeviceWindow.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/Windows.h"
+#include "window/Application.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -23,6 +24,8 @@
 #include <QToolButton>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -93,7 +96,7 @@ private:
 
 void SamplingDialogsTest::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     QVERIFY(dir_.isValid());
 }
@@ -259,13 +262,15 @@ void SamplingDialogsTest::rateAboveListIsRequestedAs255()
 void SamplingDialogsTest::failedLoadChangesNothing_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("length"); // -1: no file at all
+    QTest::addColumn<int>("length"); // -1: no file at all, -2: a FIFO without a writer
     QTest::addColumn<QString>("message");
     const QString eof = QStringLiteral("Lesen nach Dateiende (EOF)");
     QTest::newRow("empty") << "empty.dat" << 0 << eof;
     QTest::newRow("3 bytes") << "three.dat" << 3 << eof;
     QTest::newRow("one sample short") << "short.dat" << 2002 << eof;
     QTest::newRow("missing") << "missing.dat" << -1 << QStringLiteral("Datei nicht gefunden.");
+    QTest::newRow("a FIFO") << "fifo.dat" << -2 << QStringLiteral("Dateizugriff verweigert.");
+    QTest::newRow("a device") << "/dev/zero" << -1 << QStringLiteral("Dateizugriff verweigert.");
 }
 
 void SamplingDialogsTest::failedLoadChangesNothing()
@@ -273,9 +278,11 @@ void SamplingDialogsTest::failedLoadChangesNothing()
     QFETCH(QString, name);
     QFETCH(int, length);
     QFETCH(QString, message);
-    const QString path = dir_.filePath(name);
+    const QString path = QDir::isAbsolutePath(name) ? name : dir_.filePath(name);
     if (length >= 0)
         QVERIFY(WriteFile(path, Layout(9, 0x10, 0x20, Pattern(13)).left(length)));
+    if (length == -2)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
     form_->SampleRate->setCurrentIndex(2);
     form_->Capture.TriggerPos = 77;
     form_->Capture.Samples = Pattern(3);

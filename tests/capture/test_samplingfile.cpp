@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,6 +54,10 @@ int RunChild(const QStringList& arguments)
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return 2;
         outcome = Outcome(capture::StoreFile(path, QByteArray(100000, 'N')));
+    } else if (what == u"relay") {
+        // Started from a folder closed to others: its own child must still run.
+        const testsupport::ChildRun child = testsupport::RunSelfAsChild({QStringLiteral("read"), path});
+        outcome = QStringLiteral("%1: %2").arg(child.exitCode).arg(QString::fromUtf8(child.output));
     } else {
         return 2;
     }
@@ -75,7 +80,6 @@ private slots:
 
     void readLengths_data();
     void readLengths();
-    void readStopsAfterTheLayout();
     void readErrors_data();
     void readErrors();
 
@@ -85,6 +89,7 @@ private slots:
 
     void permissions_data();
     void permissions();
+    void childRunsFromAClosedFolder();
 
 private:
     // A folder the child (perhaps "nobody") can reach and, unless locked afterwards, write.
@@ -186,13 +191,6 @@ void SamplingFileTest::readLengths()
         QVERIFY(read.record.samples == Ramp(7));
 }
 
-void SamplingFileTest::readStopsAfterTheLayout()
-{
-    // A device without end: reading it whole would never return.
-    const capture::SamplingFileRead read = capture::ReadSamplingFile(QStringLiteral("/dev/zero"));
-    QCOMPARE(Outcome(read), QStringLiteral("ok 0 0"));
-}
-
 void SamplingFileTest::readErrors_data()
 {
     QTest::addColumn<QString>("name");
@@ -288,6 +286,26 @@ void SamplingFileTest::permissions()
     // Whatever failed, the old file is whole and nothing was left beside it.
     QCOMPARE(ReadFile(path), old);
     QCOMPARE(Entries(folder), QStringList{QStringLiteral("old.dat")});
+}
+
+void SamplingFileTest::childRunsFromAClosedFolder()
+{
+    if (!testsupport::RunningAsRoot())
+        QSKIP("only a child that drops to another user meets a folder closed to it");
+    // A clone in root's home: the test program lies in a folder only root may enter.
+    const QTemporaryDir closed;
+    QVERIFY(QFile::setPermissions(closed.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString program = closed.filePath(QStringLiteral("test_samplingfile"));
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    const QString path = OpenFolder(QStringLiteral("relayed")) + QStringLiteral("/capture.dat");
+    QVERIFY(WriteFile(path, Layout(6, 0x01, 0x00, Ramp(7))));
+
+    QProcess relay;
+    relay.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    relay.start(program, {QString::fromLatin1(testsupport::ChildFlag), QStringLiteral("relay"), path});
+    QVERIFY(relay.waitForFinished(60000));
+    QCOMPARE(relay.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(relay.readAllStandardOutput()), QStringLiteral("0: ok 6 256"));
 }
 
 int main(int argc, char* argv[])

@@ -7,6 +7,7 @@
 #include "tests/support/Captures.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/Windows.h"
+#include "window/Application.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ int RunChild(const QStringList& arguments)
 {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
     std::unique_ptr<TForm1> form = testsupport::OpenDisconnectedWindow();
     if (!form)
         return 2;

@@ -3,6 +3,7 @@
 #include "tests/support/ReferencePicture.h"
 #include "tests/support/Wait.h"
 #include "tests/support/Windows.h"
+#include "window/Application.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ private:
 
 void DrawCaptureTest::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     form_ = testsupport::OpenDisconnectedWindow();
     QVERIFY(form_);

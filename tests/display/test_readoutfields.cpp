@@ -1,6 +1,7 @@
 // The nine read-out fields of the window, as UpdateReadouts fills them.
 #include "tests/display/ReadoutFields.h"
 #include "tests/support/Windows.h"
+#include "window/Application.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -44,7 +45,7 @@ private:
 
 void ReadoutFieldsTest::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     form_ = testsupport::OpenDisconnectedWindow();
     QVERIFY(form_);

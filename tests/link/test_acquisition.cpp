@@ -8,6 +8,7 @@
 #include "tests/support/PromptAnswer.h"
 #include "tests/support/TestCaptures.h"
 #include "tests/support/Wait.h"
+#include "window/Application.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,7 +51,7 @@ private slots:
 
 void AcquisitionTest::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
 }
 
 void AcquisitionTest::normalRunTakesOverTheCapture()

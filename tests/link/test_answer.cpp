@@ -11,6 +11,7 @@ private slots:
     void triggerWord();
     void wholeAnswerInChunks();
     void surplusBytesAreLeft();
+    void missingBytes_data();
     void missingBytes();
     void waitForFirstByteHasNoLimit();
 };
@@ -60,32 +61,45 @@ void AnswerTest::surplusBytesAreLeft()
     QCOMPARE(answer.Samples()[1999], std::uint8_t{1});
 }
 
+void AnswerTest::missingBytes_data()
+{
+    QTest::addColumn<int>("arrived"); // bytes of the answer before the gap
+    QTest::addColumn<int>("triggerPos");
+    QTest::newRow("only L: H missing gives L - 512") << 1 << 0x20 - 512;
+    QTest::newRow("trigger word, no samples") << 2 << 0x20 + 256 - 256;
+    QTest::newRow("half the samples") << 1002 << 0x20;
+    QTest::newRow("last sample missing") << 2001 << 0x20;
+}
+
 void AnswerTest::missingBytes()
 {
-    // H missing: L - 512. Then half the samples arrive, the rest run out one by one.
+    // One read attempt that runs out ends the answer: everything after it is missing at once,
+    // and bytes that come later are not taken as later samples.
+    QFETCH(int, arrived);
+    QFETCH(int, triggerPos);
+    QByteArray bytes(arrived, '\x07');
+    bytes[0] = '\x20';
+    if (arrived > 1)
+        bytes[1] = '\x01';
     devlink::AnswerAssembler answer;
-    answer.Feed(QByteArray("\x20", 1));
-    answer.MissByte();
-    answer.Feed(QByteArray(1000, '\x00'));
-    for (int i = 0; i < 999; ++i)
-        answer.MissByte();
-    QVERIFY(!answer.Complete());
-    answer.MissByte();
+    QCOMPARE(answer.Feed(bytes), arrived);
+    answer.ReadAttemptRanOut();
     QVERIFY(answer.Complete());
-    answer.MissByte(); // past the end: nothing changes
-    QCOMPARE(answer.TriggerPos(), 0x20 - 512);
-    QCOMPARE(answer.MissingBytes(), 1001);
+    QCOMPARE(answer.MissingBytes(), devlink::AnswerLength - arrived);
+    QCOMPARE(answer.Feed(QByteArray(10, '\x09')), 0);
+    answer.ReadAttemptRanOut();
+    QCOMPARE(answer.MissingBytes(), devlink::AnswerLength - arrived);
+    QCOMPARE(answer.TriggerPos(), triggerPos);
     const capture::SampleArray samples = answer.Samples();
-    QCOMPARE(samples[999], std::uint8_t{0});
-    QCOMPARE(samples[1000], std::uint8_t{255});
-    QCOMPARE(samples[1999], std::uint8_t{255});
+    for (int i = 0; i < capture::SampleCount; ++i)
+        QCOMPARE(samples[static_cast<std::size_t>(i)], i + 2 < arrived ? std::uint8_t{7} : std::uint8_t{255});
 }
 
 void AnswerTest::waitForFirstByteHasNoLimit()
 {
     devlink::AnswerAssembler answer;
     for (int i = 0; i < 5000; ++i)
-        answer.MissByte();
+        answer.ReadAttemptRanOut();
     QVERIFY(answer.AwaitingFirstByte());
     QCOMPARE(answer.MissingBytes(), 0);
 }

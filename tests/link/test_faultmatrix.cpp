@@ -5,6 +5,7 @@
 #include "tests/support/PromptAnswer.h"
 #include "tests/support/TestCaptures.h"
 #include "tests/support/Wait.h"
+#include "window/Application.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -34,6 +35,9 @@ struct Fault {
     std::optional<int> stopAfter;
     int extraBytes = 0;
     std::optional<int> vanishAfter;
+    bool paced = false;                // at the line's baud rate, so the answer takes a second
+    bool abandonWhileArriving = false; // Start again once the answer has begun
+    int readTimeoutConstant = 80;      // the program's own
 };
 
 } // namespace
@@ -52,7 +56,7 @@ private slots:
 
 void FaultMatrixTest::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
 }
 
 void FaultMatrixTest::fault_data()
@@ -73,7 +77,20 @@ void FaultMatrixTest::fault_data()
     QTest::newRow("stops half-way") << with([](Fault& f) { f.stopAfter = 1002; }) << Outcome::Partial << 1002;
     QTest::newRow("last sample missing") << with([](Fault& f) { f.stopAfter = 2001; }) << Outcome::Partial << 2001;
     QTest::newRow("extra bytes") << with([](Fault& f) { f.extraBytes = 25; }) << Outcome::Complete << 2002;
-    QTest::newRow("vanishes mid-answer") << with([](Fault& f) { f.vanishAfter = 700; }) << Outcome::Disconnect << 700;
+    // The device closes its side only after the program has read what was sent, 100 ms later: a
+    // longer read time-out lets the loss, not the gap, end the run.
+    QTest::newRow("vanishes mid-answer") << with([](Fault& f) {
+        f.vanishAfter = 700;
+        f.readTimeoutConstant = 1000;
+    }) << Outcome::Disconnect << 700;
+    QTest::newRow("abandoned while the answer arrives") << with([](Fault& f) {
+        f.paced = true;
+        f.abandonWhileArriving = true;
+    }) << Outcome::OldKept << 0;
+    QTest::newRow("surplus still arriving") << with([](Fault& f) {
+        f.paced = true;
+        f.extraBytes = 3000;
+    }) << Outcome::Complete << 2002;
 }
 
 void FaultMatrixTest::fault()
@@ -84,7 +101,8 @@ void FaultMatrixTest::fault()
 
     const capture::SampleArray oldSamples = Ramp(3);
     const capture::SampleArray faultySamples = Ramp(1);
-    testsupport::DeviceWindow bench(Fixed(oldSamples, 256 + 40), 0);
+    // An answer that stops must end after one read time-out, not one per missing byte.
+    testsupport::DeviceWindow bench(Fixed(oldSamples, 256 + 40), fault.readTimeoutConstant);
     TForm1& form = bench.Form();
     QVERIFY(bench.Acquire());
     QVERIFY(form.Capture.Samples == oldSamples);
@@ -95,6 +113,8 @@ void FaultMatrixTest::fault()
     faulty.StopAfter = fault.stopAfter;
     faulty.ExtraBytes = fault.extraBytes;
     faulty.VanishAfter = fault.vanishAfter;
+    if (fault.paced)
+        faulty.Pace = sim::Pacing::Line;
     bench.Device().SetOptions(faulty);
 
     const auto message = CaptureNextMessage();
@@ -110,6 +130,11 @@ void FaultMatrixTest::fault()
         QTest::qWait(500);
         QVERIFY(form.RunInProgress());
         QTest::mouseClick(form.Startsampling, Qt::LeftButton); // abandon
+    }
+    if (fault.abandonWhileArriving) {
+        QVERIFY(testsupport::WaitFor([&] { return bench.LampColours().contains(QColor(0xFF, 0x00, 0x00)); }, 5000));
+        QVERIFY(form.RunInProgress());
+        QTest::mouseClick(form.Startsampling, Qt::LeftButton);
     }
     QVERIFY(testsupport::WaitFor([&] { return !form.RunInProgress(); }, 30000));
     QVERIFY(testsupport::WaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 5000));

@@ -1,4 +1,5 @@
 // The serial routines over a real pseudo-terminal published as COM6.
+#include "link/LineState.h"
 #include "link/PortDevice.h"
 #include "link/RS232.h"
 #include "sim/PseudoTerminal.h"
@@ -44,6 +45,10 @@ private slots:
     void initTestCase();
     void init();
     void defaultTextAppliesLineSettings();
+    void lineSettingsOfTermios_data();
+    void lineSettingsOfTermios();
+    void unnamedSettingsStayAsTheLineHadThem_data();
+    void unnamedSettingsStayAsTheLineHadThem();
     void unreadableSettingsStillConnect_data();
     void unreadableSettingsStillConnect();
     void everyByteValuePassesBothWays();
@@ -92,6 +97,68 @@ void RS232Test::defaultTextAppliesLineSettings()
     QCOMPARE(tcgetattr(pty_->MasterFd(), &line), 0);
     QCOMPARE(cfgetospeed(&line), speed_t(B2400));
     QCOMPARE(line.c_cflag & CSTOPB, tcflag_t(CSTOPB));
+}
+
+void RS232Test::lineSettingsOfTermios_data()
+{
+    // A pseudo-terminal keeps 8N whatever is set, so parity and data bits are read from made-up lines.
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("settings"); // baud (0: none), parity, data bits, stop bits
+    QTest::newRow("8N1") << int(B19200) << int(CS8) << "19200,N,8,1";
+    QTest::newRow("7E2") << int(B2400) << int(CS7 | PARENB | CSTOPB) << "2400,E,7,2";
+    QTest::newRow("odd") << int(B9600) << int(CS8 | PARENB | PARODD) << "9600,O,8,1";
+    QTest::newRow("mark") << int(B9600) << int(CS6 | PARENB | PARODD | CMSPAR) << "9600,M,6,1";
+    QTest::newRow("space") << int(B115200) << int(CS5 | PARENB | CMSPAR) << "115200,S,5,1";
+    QTest::newRow("speed without a number") << int(B0) << int(CS8) << "0,N,8,1";
+}
+
+void RS232Test::lineSettingsOfTermios()
+{
+    QFETCH(int, speed);
+    QFETCH(int, flags);
+    QFETCH(QString, settings);
+    termios line{};
+    line.c_cflag = static_cast<tcflag_t>(flags);
+    QCOMPARE(cfsetospeed(&line, static_cast<speed_t>(speed)), 0);
+    const devlink::LineSettings read = devlink::LineSettingsOf(line);
+    constexpr char Parities[] = "NEOMS";
+    const QString seen = QStringLiteral("%1,%2,%3,%4")
+                             .arg(read.BaudRate.value_or(0))
+                             .arg(QLatin1Char(Parities[static_cast<int>(read.Parity.value())]))
+                             .arg(read.DataBits.value())
+                             .arg(read.StopBits.value() == devlink::StopBitCount::Two ? 2 : 1);
+    QCOMPARE(seen, settings);
+}
+
+void RS232Test::unnamedSettingsStayAsTheLineHadThem_data()
+{
+    // The line starts at 4800 baud with 2 stop bits, set through termios before the open.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<bool>("twoStopBits");
+    QTest::newRow("no settings") << "COM6" << int(B4800) << true;
+    QTest::newRow("baud only") << "COM6:19200" << int(B19200) << true;
+    QTest::newRow("nothing understood") << "COM6:x,y,z,w" << int(B4800) << true;
+    QTest::newRow("host refuses 1.5 stop bits") << "COM6:2400,N,8,1.5" << int(B2400) << true;
+    QTest::newRow("all given") << "COM6:19200,N,8,1" << int(B19200) << false;
+}
+
+void RS232Test::unnamedSettingsStayAsTheLineHadThem()
+{
+    QFETCH(QString, text);
+    QFETCH(int, speed);
+    QFETCH(bool, twoStopBits);
+    termios line{};
+    QCOMPARE(tcgetattr(pty_->MasterFd(), &line), 0);
+    QCOMPARE(cfsetspeed(&line, B4800), 0);
+    line.c_cflag |= CSTOPB;
+    QCOMPARE(tcsetattr(pty_->MasterFd(), TCSANOW, &line), 0);
+
+    QCOMPARE(RS232::OpenPort(text), 1);
+    QCOMPARE(tcgetattr(pty_->MasterFd(), &line), 0);
+    QCOMPARE(int(cfgetospeed(&line)), speed);
+    QCOMPARE((line.c_cflag & CSTOPB) != 0, twoStopBits);
 }
 
 void RS232Test::unreadableSettingsStillConnect_data()

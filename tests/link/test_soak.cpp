@@ -3,6 +3,7 @@
 #include "capture/SamplingFile.h"
 #include "tests/support/Captures.h"
 #include "tests/support/DeviceWindow.h"
+#include "window/Application.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,7 +35,7 @@ private slots:
 
 void SoakTest::thousandAcquisitions()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
     QTemporaryDir files;
     testsupport::DeviceWindow bench;
     TForm1& form = bench.Form();

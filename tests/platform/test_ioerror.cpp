@@ -1,12 +1,13 @@
 // The run time's error texts, the full-stop rule and the map from host error numbers.
 #include "platform/ErrorBox.h"
 #include "platform/IoError.h"
+#include "tests/support/PromptAnswer.h"
+#include "window/Application.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <cerrno>
 
@@ -26,7 +27,7 @@ private slots:
 
 void IoErrorTest::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
 }
 
 void IoErrorTest::message_data()
@@ -121,8 +122,8 @@ void IoErrorTest::errorBox()
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    testsupport::OnNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
         QVERIFY(box);
         title = box->windowTitle();
         text = box->text();

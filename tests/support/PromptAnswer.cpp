@@ -4,16 +4,27 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QInputDialog>
+#include <QTest>
 #include <QTimer>
 
 namespace testsupport {
 namespace {
+
+void CloseModals()
+{
+    while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        dialog->reject();
+}
 
 void PollForModal(std::function<void(QWidget*)> act, QDeadlineTimer deadline)
 {
     QTimer::singleShot(5, [act = std::move(act), deadline]() mutable {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             act(modal);
+            // A check that failed inside act left the dialog open: close it, so the test ends
+            // with that failure now instead of at the time-out.
+            if (QTest::currentTestFailed())
+                CloseModals();
             return;
         }
         if (!deadline.hasExpired())

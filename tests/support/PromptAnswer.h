@@ -9,7 +9,8 @@ class QWidget;
 
 namespace testsupport {
 
-// Calls act(dialog) on the next modal widget that appears within a minute.
+// Calls act(dialog) on the next modal widget that appears within a minute. If a check in act
+// fails, every open dialog is rejected, so the test ends at once with that failure.
 void OnNextModal(std::function<void(QWidget*)> act);
 
 // The port prompt: type text and press OK, or press Cancel.

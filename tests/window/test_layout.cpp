@@ -18,6 +18,7 @@
 #include "platform/MaskEdit.h"
 #include "platform/PaintBox.h"
 #include "platform/Shape.h"
+#include "window/Application.h"
 
 class LayoutTest : public QObject {
     Q_OBJECT
@@ -30,6 +31,7 @@ private slots:
     void controls();
     void readoutFields();
     void coloursAndFonts();
+    void labelsAreLeftJustified();
     void firstStates();
     void onlyTheScrollBarIsATabStop();
     void fileDialogs();
@@ -41,7 +43,7 @@ private:
 
 void LayoutTest::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     form_ = testsupport::OpenDisconnectedWindow();
     QVERIFY(form_);
@@ -170,12 +172,30 @@ void LayoutTest::coloursAndFonts()
     QCOMPARE(form_->TPos->palette().color(QPalette::Text), QColor(0xFF, 0x00, 0x00));
     QCOMPARE(form_->Marker1->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0xFF));
     QCOMPARE(form_->Marker2->palette().color(QPalette::WindowText), QColor(0x00, 0x80, 0x00));
-    // Every label text fits its fixed box in the stand-in font.
+    // Every label text fits its fixed box in the stand-in font; the file dialogs lay out their own.
     for (QLabel* label : form_->findChildren<QLabel*>()) {
-        if (label->wordWrap())
+        if (label->wordWrap() || label->window() != form_.get())
             continue;
         QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
                  qPrintable(label->objectName()));
+    }
+}
+
+void LayoutTest::labelsAreLeftJustified()
+{
+    // Ink starts at the left edge of every label of the window, the one-letter lines of
+    // "A N A L O G" as much as the others.
+    for (QLabel* label : form_->findChildren<QLabel*>()) {
+        if (label->window() != form_.get())
+            continue;
+        const QImage picture = label->grab().toImage();
+        const QRgb ground = label->palette().color(QPalette::Window).rgb();
+        int left = picture.width();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < std::min(left, picture.width()); ++x)
+                if (qGray(picture.pixel(x, y)) < qGray(ground) - 96)
+                    left = x;
+        QVERIFY2(left <= 2, qPrintable(QStringLiteral("%1 starts at %2").arg(label->objectName()).arg(left)));
     }
 }
 

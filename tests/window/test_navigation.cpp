@@ -4,6 +4,7 @@
 #include "window/Unit1.h"
 
 #include "platform/PaintBox.h"
+#include "window/Application.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,7 +50,7 @@ private:
 
 void NavigationTest::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
 }
 

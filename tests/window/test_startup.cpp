@@ -2,6 +2,7 @@
 #include "link/PortDevice.h"
 #include "sim/PseudoTerminal.h"
 #include "tests/support/PromptAnswer.h"
+#include "window/Application.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ private:
 
 void StartupTest::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     QVERIFY(pty_.IsOpen());
     QVERIFY(QDir().mkpath(devlink::PortLinkFolder()));

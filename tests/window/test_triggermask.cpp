@@ -3,6 +3,7 @@
 
 #include "platform/MaskEdit.h"
 #include "tests/support/Wait.h"
+#include "window/Application.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -53,7 +54,7 @@ private:
 
 void TriggerMaskTest::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
 }
 

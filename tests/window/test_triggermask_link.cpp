@@ -8,6 +8,7 @@
 #include "sim/Device.h"
 #include "tests/support/PromptAnswer.h"
 #include "tests/support/Wait.h"
+#include "window/Application.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,7 +51,7 @@ private:
 
 void TriggerMaskLinkTest::initTestCase()
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    window::SetUpApplication();
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
 }
 

@@ -1,0 +1,22 @@
+// What the X server holds for a shown window, and real input through it, for tests that run on
+// the xcb platform (quelvarin_add_xcb_test).
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+
+namespace testsupport {
+
+// The title as the window system shows it: the window's _NET_WM_NAME property on the server.
+QString NetWmName(const QWidget* window);
+
+// The window's top-left corner on the root window, in the server's own (device) pixels.
+QPoint ServerTopLeft(const QWidget* window);
+
+// A press and release of the left button at a global position, made by the X server's test
+// extension (xdotool), so it reaches the program as a user's click does. False if xdotool failed.
+bool RealClick(QPoint globalPosition);
+
+} // namespace testsupport

@@ -1,0 +1,91 @@
+// A real click away from a trigger mask that fails its check is lost: the box shows, and the
+// control clicked (Zoom x4) does not act, whichever check refused the text.
+#include "platform/MaskEdit.h"
+#include "tests/support/PromptAnswer.h"
+#include "tests/support/X11Window.h"
+#include "window/Application.h"
+#include "window/Unit1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+class RefusedClickTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void clickOnZoomIsLost_data();
+    void clickOnZoomIsLost();
+
+private:
+    QTemporaryDir config_;
+};
+
+void RefusedClickTest::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    window::SetUpApplication();
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+}
+
+void RefusedClickTest::clickOnZoomIsLost_data()
+{
+    QTest::addColumn<QString>("digit"); // typed over the first position; empty: the position cleared
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("focusStays");
+    QTest::addColumn<QString>("maskAfter");
+    QTest::newRow("blank position") << QString()
+                                    << "Ungültiger Eingabewert. Benutzen Sie die ESC-Taste, um die Änderungen "
+                                       "rückgängig zu machen."
+                                    << true << "_0000000";
+    QTest::newRow("not binary") << "2"
+                                << "kein Binärwert!" << false << "00000000";
+}
+
+void RefusedClickTest::clickOnZoomIsLost()
+{
+    QFETCH(QString, digit);
+    QFETCH(QString, message);
+    QFETCH(bool, focusStays);
+    QFETCH(QString, maskAfter);
+    testsupport::CancelPrompt();
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    platform::MaskEdit* mask = form.TriggerMask;
+    QVERIFY(testsupport::RealClick(mask->mapToGlobal(mask->rect().center())));
+    QTRY_VERIFY(mask->hasFocus());
+    QTest::keyClick(mask, Qt::Key_Home);
+    if (digit.isEmpty())
+        QTest::keyClick(mask, Qt::Key_Delete);
+    else
+        QTest::keyClicks(mask, digit);
+
+    QString shown;
+    testsupport::OnNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        shown = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    QVERIFY(testsupport::RealClick(form.ZoomX4->mapToGlobal(QPoint(6, form.ZoomX4->height() / 2))));
+    QTRY_COMPARE(shown, message);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY(form.isActiveWindow());
+
+    QVERIFY(!form.ZoomX4->isChecked());
+    QCOMPARE(form.Capture.ViewEnd, 447);
+    QCOMPARE(mask->displayText(), maskAfter);
+    if (focusStays)
+        QTRY_VERIFY(mask->hasFocus());
+}
+
+QTEST_MAIN(RefusedClickTest)
+#include "test_refusedclick_xcb.moc"
