@@ -1,8 +1,9 @@
-// The port prompt under X11 on an X server of the test's own: a real mouse click, as the window
+// The port prompt under X11: a real mouse click, as the window
 // system delivers it, picks an entry from the drop-down, and Return confirms it.
 #include "sim/PortLink.h"
 #include "sim/PseudoTerminal.h"
 #include "tests/support/PromptAnswer.h"
+#include "tests/support/X11Window.h"
 #include "window/Unit1.h"
 
 #include <QAbstractItemView>
@@ -15,71 +16,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <memory>
 
 namespace {
-
-// Xvfb on a display it picks itself (-displayfd), ended with the test.
-class OwnXServer {
-public:
-    OwnXServer()
-    {
-        int ready[2];
-        if (pipe(ready) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM); // a test that crashes takes its server along
-            dup2(ready[1], 3);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, STDOUT_FILENO);
-            dup2(quiet, STDERR_FILENO);
-            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(ready[1]);
-        QByteArray number;
-        pollfd wait{ready[0], POLLIN, 0};
-        char c = 0;
-        while (!number.endsWith('\n') && poll(&wait, 1, 30000) == 1 && read(ready[0], &c, 1) == 1)
-            number += c;
-        close(ready[0]);
-        if (number.endsWith('\n'))
-            display_ = ':' + number.trimmed();
-    }
-    ~OwnXServer()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    OwnXServer(const OwnXServer&) = delete;
-    OwnXServer& operator=(const OwnXServer&) = delete;
-
-    QByteArray Display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    QByteArray display_;
-};
-
-// Moves the pointer there and clicks through the X server, not through Qt.
-bool RealClick(QPoint global)
-{
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-                              QStringLiteral("click"), QStringLiteral("1")}) == 0;
-}
 
 bool RealKey(const QString& key)
 {
@@ -123,11 +62,11 @@ void PortPromptX11Test::realClickChoosesAnEntry()
             return;
         }
         QAbstractItemView* list = field->view();
-        if (!RealClick(field->mapToGlobal(QPoint(field->width() - 6, field->height() / 2))) ||
+        if (!testsupport::RealClick(field->mapToGlobal(QPoint(field->width() - 6, field->height() / 2))) ||
             !QTest::qWaitFor([list] { return list->isVisible(); }, 10000))
             steps << QStringLiteral("the list did not open");
         const QModelIndex com9 = list->model()->index(1, 0);
-        if (!RealClick(list->viewport()->mapToGlobal(list->visualRect(com9).center())) ||
+        if (!testsupport::RealClick(list->viewport()->mapToGlobal(list->visualRect(com9).center())) ||
             !QTest::qWaitFor([list] { return !list->isVisible(); }, 10000))
             steps << QStringLiteral("the click did not close the list");
         chosen = prompt->textValue();
@@ -144,18 +83,5 @@ void PortPromptX11Test::realClickChoosesAnEntry()
     QVERIFY(form.Startsampling->isEnabled());
 }
 
-int main(int argc, char* argv[])
-{
-    const OwnXServer server;
-    if (server.Display().isEmpty()) {
-        std::fputs("Xvfb did not start\n", stderr);
-        return 1;
-    }
-    qputenv("DISPLAY", server.Display());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication application(argc, argv);
-    PortPromptX11Test test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(PortPromptX11Test)
 #include "test_portprompt_x11.moc"
