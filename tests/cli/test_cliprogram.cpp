@@ -29,6 +29,7 @@ private slots:
     void requestCarriesRateAndMask();
     void silentDeviceTimesOut();
     void interruptAbandons();
+    void incompleteAnswerIsWrittenAndFails();
     void missingPort();
     void convertReadsSamplingFile();
     void convertRefusesBadInput_data();
@@ -204,6 +205,24 @@ void CliProgramTest::interruptAbandons()
     QCOMPARE(QString::fromUtf8(process->readAllStandardError()),
              QStringLiteral("quelvarin-cli: interrupted; nothing written\n"));
     QVERIFY(!QFile::exists(Path(QStringLiteral("never.dat"))));
+}
+
+void CliProgramTest::incompleteAnswerIsWrittenAndFails()
+{
+    sim::DeviceOptions cut;
+    cut.StopAfter = 1002; // the trigger word and 1000 samples
+    Publish(cut);
+    const QString output = Path(QStringLiteral("cut.dat"));
+    const Outcome outcome = Run(
+        {QStringLiteral("capture"), QStringLiteral("--port"), QStringLiteral("COM6"), QStringLiteral("-o"), output});
+    QCOMPARE(outcome.exitCode, 1);
+    QCOMPARE(outcome.errors,
+             QStringLiteral("quelvarin-cli: incomplete answer: 1000 of 2002 bytes missing (written as 255)\n"));
+    const capture::SamplingFileRead read = capture::ReadSamplingFile(output);
+    QVERIFY(!read.error);
+    const sim::Answer sent = sim::MakeAnswer(0, 0);
+    for (int i = 0; i < capture::SampleCount; ++i)
+        QCOMPARE(read.record.samples[std::size_t(i)], i < 1000 ? sent.Samples[std::size_t(i)] : std::uint8_t{255});
 }
 
 void CliProgramTest::missingPort()
