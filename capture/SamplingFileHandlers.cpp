@@ -55,5 +55,6 @@ void TForm1::BtnLoadClick()
     SampleRate->setCurrentIndex(rateIndex < capture::SampleRateCount ? rateIndex : -1);
     Capture.TriggerPos = read.record.triggerPos;
     Capture.Samples = read.record.samples;
+    emit CaptureReplaced();
     DrawCapture(Capture.ViewStart, Capture.ViewEnd);
 }

@@ -48,6 +48,7 @@ void TForm1::TakeOverCapture(std::int32_t triggerPos, const capture::SampleArray
     Capture.TriggerPos = triggerPos;
     Capture.Samples = samples;
     EndRun();
+    emit CaptureReplaced();
     DrawCapture(Capture.ViewStart, Capture.ViewEnd);
     if (missingBytes > 0)
         QMessageBox::warning(this, QApplication::applicationDisplayName(),

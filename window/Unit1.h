@@ -19,6 +19,10 @@ namespace devlink {
 class AcquisitionRun;
 } // namespace devlink
 
+namespace window {
+class DecoderWindow;
+} // namespace window
+
 namespace platform {
 class MaskEdit;
 class PaintBox;
@@ -58,6 +62,7 @@ public:
     QLineEdit* Freq = nullptr;
     QLineEdit* TPos = nullptr;
     QCheckBox* ZoomX4 = nullptr;
+    QToolButton* Dekoder = nullptr;
     platform::PaintBox* PaintBox1 = nullptr;
     platform::PaintBox* PaintBox2 = nullptr;
     QLabel* CH[8] = {};
@@ -97,6 +102,15 @@ public:
     void BtnStoreClick();
     void BtnLoadClick();
 
+    // Protocol decoders: the window, and the view and markers it sets for an annotation.
+    void DekoderClick();
+    void ShowSpan(int viewStart, int marker1X, int marker2X);
+    window::DecoderWindow* DecoderWindow() const { return Decoder; }
+
+signals:
+    void CaptureDrawn();    // at the end of every DrawCapture
+    void CaptureReplaced(); // a new capture was taken over or loaded
+
 private:
     void BuildLayout();
     void ConnectHandlers();
@@ -108,6 +122,7 @@ private:
     void LineLost();
 
     devlink::AcquisitionRun* Run = nullptr;
+    window::DecoderWindow* Decoder = nullptr;
 
     // Display: set while PaintBox1's own paint draws, so that paint does not schedule another.
     bool PaintingDigitalArea = false;

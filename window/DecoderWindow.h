@@ -1,0 +1,33 @@
+// The non-modal "Protokolldekoder" window: its parts stacked in a splitter, placed below the main
+// window where the screen allows.
+#pragma once
+
+#include <QWidget>
+
+class QSplitter;
+class TForm1;
+
+namespace window {
+
+class DecoderPanel;
+
+class DecoderWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DecoderWindow(TForm1* form);
+
+    QSplitter* Parts = nullptr; // further parts are added here
+    DecoderPanel* Decoders = nullptr;
+
+    // Shows the window, placing it the first time, and brings it to the front.
+    void ShowInFront();
+
+private:
+    void PlaceBelow(const QWidget& mainWindow);
+
+    TForm1* Form;
+    bool Placed = false;
+};
+
+} // namespace window
