@@ -16,7 +16,7 @@ class AnnotationStrip : public QWidget {
 
 public:
     static constexpr int RowHeight = 18;
-    static constexpr int LabelWidth = 160;
+    static constexpr int LabelWidth = 120;
 
     explicit AnnotationStrip(QWidget* parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include "decode/DecoderCatalog.h"
 #include "decode/StripLayout.h"
 #include "platform/IoError.h"
+#include "platform/PaintBox.h"
 #include "window/AnnotationStrip.h"
 #include "window/DecoderSettings.h"
 #include "window/Unit1.h"
@@ -128,9 +129,17 @@ void DecoderPanel::BuildLayout()
     stripArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stripArea->setFrameShape(QFrame::NoFrame);
 
+    // The strip starts where the digital area starts in the main window, so that a window
+    // straight below it shows each sample in the same screen column.
+    auto* stripRow = new QHBoxLayout;
+    stripRow->addSpacing(Form->PaintBox1->x());
+    stripRow->addWidget(stripArea);
+
+    top->setContentsMargins(6, 0, 6, 0);
     auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 6, 0, 0);
     whole->addLayout(top, 1);
-    whole->addWidget(stripArea);
+    whole->addLayout(stripRow);
 }
 
 void DecoderPanel::FilterDecoders(const QString& text)

@@ -1,5 +1,7 @@
 #include "window/DecoderWindow.h"
 
+#include "platform/PaintBox.h"
+#include "window/AnnotationStrip.h"
 #include "window/DecoderPanel.h"
 #include "window/Unit1.h"
 
@@ -7,6 +9,8 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace window {
 
@@ -19,9 +23,10 @@ DecoderWindow::DecoderWindow(TForm1* form) : QWidget(form, Qt::Window), Form(for
     Decoders = new DecoderPanel(form, Parts);
     Parts->addWidget(Decoders);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Parts);
-    resize(form->width(), 420);
+    // Wide enough for the strip and its row names beside the digital area's columns.
+    resize(std::max(form->width(), form->PaintBox1->x() + Decoders->Strip->width() + 24), 440);
 }
 
 void DecoderWindow::ShowInFront()
@@ -41,11 +46,13 @@ void DecoderWindow::PlaceBelow(const QWidget& mainWindow)
     const QRect main = mainWindow.frameGeometry();
     QPoint place(main.left(), main.bottom() + 1);
     if (screen) {
-        // As far down as the screen leaves room for, never above its top.
+        // As far down as the screen leaves room for, never above its top; the left edge stays with
+        // the main window's, so the strip keeps its columns, and the width gives way instead.
         const QRect free = screen->availableGeometry();
-        const QSize frame = frameGeometry().size().expandedTo(size());
-        place.setY(std::max(free.top(), std::min(place.y(), free.bottom() + 1 - frame.height())));
-        place.setX(std::max(free.left(), std::min(place.x(), free.right() + 1 - frame.width())));
+        place.setX(std::clamp(place.x(), free.left(), free.right()));
+        resize(std::min(width(), free.right() + 1 - place.x()), height());
+        const int frameHeight = std::max(frameGeometry().height(), height());
+        place.setY(std::max(free.top(), std::min(place.y(), free.bottom() + 1 - frameHeight)));
     }
     move(place);
 }
