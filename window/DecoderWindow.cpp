@@ -18,7 +18,7 @@ DecoderWindow::DecoderWindow(TForm1* form) : QWidget(form, Qt::Window), Form(for
 {
     setObjectName(QStringLiteral("DecoderWindow"));
     setWindowTitle(QStringLiteral("Protokolldekoder"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_QuitOnClose, false); // closing the main window still ends the program
     Parts = new QSplitter(Qt::Vertical, this);
     Decoders = new DecoderPanel(form, Parts);
     Parts->addWidget(Decoders);
