@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-serialport-dev libgl-dev
           libbenchmark-dev fonts-liberation xvfb xauth sigrok-cli unzip clang-format
-          libsigrokdecode-dev pkg-config)
+          libsigrokdecode-dev pkg-config xdotool)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

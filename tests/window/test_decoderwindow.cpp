@@ -1,6 +1,7 @@
 // The "Dekoder" button, the decoder window over the main window's capture: choosing decoders,
 // the strip in the digital area's columns, the table's double-click, CSV export, and that a newer
 // capture always wins over a slow decode of an older one.
+#include "tests/support/DeviceWindow.h"
 #include "tests/support/PromptAnswer.h"
 #include "tests/support/TestCaptures.h"
 #include "window/Unit1.h"
@@ -86,6 +87,7 @@ private slots:
     void stackAndRemove();
     void storesTheTableAsCsv();
     void newCaptureDuringSlowDecodeNeverShowsTheOld();
+    void acquisitionDecodesAgain();
 
 private:
     window::DecoderPanel* OpenPanel();
@@ -384,6 +386,27 @@ void DecoderWindowTest::newCaptureDuringSlowDecodeNeverShowsTheOld()
     QCOMPARE(shown.count(), 1);
     QCOMPARE(panel.Table->item(RowOfText(panel, QStringLiteral("G")), 2)->text(), QStringLiteral("410"));
     QCOMPARE(runs.load(), 2);
+}
+
+void DecoderWindowTest::acquisitionDecodesAgain()
+{
+    form_.reset(); // the device's window stands alone
+    sim::DeviceOptions options;
+    options.Source = sim::Pattern::I2c;
+    testsupport::DeviceWindow device(options);
+    TForm1& form = device.Form();
+    form.Dekoder->click();
+    window::DecoderPanel* panel = form.DecoderWindow()->Decoders;
+    QVERIFY(WaitForResult(panel, [&] {
+        panel->SetConfig({{{{QStringLiteral("i2c"), {{QStringLiteral("scl"), 0}, {QStringLiteral("sda"), 1}}, {}}}}});
+    }));
+    QCOMPARE(panel->Table->rowCount(), 0); // nothing captured yet
+
+    QSignalSpy shown(panel, &window::DecoderPanel::ResultShown);
+    QVERIFY(device.Acquire());
+    QVERIFY(shown.count() > 0 || shown.wait(20000));
+    QVERIFY(RowOfText(*panel, QStringLiteral("Address write: 50")) >= 0);
+    QVERIFY(RowOfText(*panel, QStringLiteral("Data read: 78")) >= 0);
 }
 
 QTEST_MAIN(DecoderWindowTest)
