@@ -6,7 +6,6 @@
 #include "decode/DecoderCatalog.h"
 #include "decode/StripLayout.h"
 #include "platform/IoError.h"
-#include "platform/PaintBox.h"
 #include "window/AnnotationStrip.h"
 #include "window/DecoderSettings.h"
 #include "window/Unit1.h"
@@ -14,15 +13,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace window {
 namespace {
@@ -44,11 +38,11 @@ DecoderPanel::DecoderPanel(TForm1* form, QWidget* parent, decode::RunFunction ru
 {
     setObjectName(QStringLiteral("DecoderPanel"));
     BuildLayout();
-    for (const decode::DecoderInfo& info : decode::InstalledDecoders()) {
-        auto* item = new QListWidgetItem(QStringLiteral("%1 – %2").arg(info.id, info.longName), Available);
-        item->setData(Qt::UserRole, info.id);
-        item->setToolTip(info.description);
-    }
+    // The decoders load on the worker's thread; the window is usable meanwhile.
+    Available->addItem(QStringLiteral("Dekoder werden geladen …"));
+    Available->item(0)->setFlags(Qt::NoItemFlags);
+    connect(Worker, &decode::DecodeWorker::CatalogReady, this, &DecoderPanel::ListDecoders);
+    Worker->Start();
     connect(Filter, &QLineEdit::textChanged, this, &DecoderPanel::FilterDecoders);
     connect(Available, &QListWidget::currentRowChanged, this, &DecoderPanel::UpdateButtons);
     connect(Available, &QListWidget::itemDoubleClicked, this, &DecoderPanel::AddDecoder);
@@ -74,72 +68,18 @@ DecoderPanel::DecoderPanel(TForm1* form, QWidget* parent, decode::RunFunction ru
     UpdateButtons();
 }
 
-void DecoderPanel::BuildLayout()
+void DecoderPanel::ListDecoders()
 {
-    Filter = new QLineEdit(this);
-    Filter->setObjectName(QStringLiteral("Filter"));
-    Filter->setPlaceholderText(QStringLiteral("Filter"));
-    Filter->setClearButtonEnabled(true);
-    Available = new QListWidget(this);
-    Available->setObjectName(QStringLiteral("Available"));
-    AddButton = new QPushButton(QStringLiteral("Hinzufügen"), this);
-    StackButton = new QPushButton(QStringLiteral("Aufsetzen"), this);
-    StackButton->setToolTip(QStringLiteral("Auf den gewählten Dekoder setzen"));
-    RemoveButton = new QPushButton(QStringLiteral("Entfernen"), this);
-    Layers = new QListWidget(this);
-    Layers->setObjectName(QStringLiteral("Layers"));
-    Settings = new DecoderSettings(this);
-    Strip = new AnnotationStrip(this);
-    Table = new QTableWidget(0, 7, this);
-    Table->setObjectName(QStringLiteral("Annotations"));
-    Table->verticalHeader()->hide();
-    Table->horizontalHeader()->setStretchLastSection(true);
-    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    CsvButton = new QPushButton(QStringLiteral("Tabelle speichern"), this);
-
-    auto* choose = new QVBoxLayout;
-    choose->addWidget(Filter);
-    choose->addWidget(Available);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {AddButton, StackButton, RemoveButton})
-        buttons->addWidget(button);
-    choose->addLayout(buttons);
-
-    auto* used = new QVBoxLayout;
-    used->addWidget(new QLabel(QStringLiteral("Dekoder"), this));
-    used->addWidget(Layers);
-
-    auto* settingsArea = new QScrollArea(this);
-    settingsArea->setWidget(Settings);
-    settingsArea->setWidgetResizable(true);
-
-    auto* table = new QVBoxLayout;
-    table->addWidget(Table);
-    table->addWidget(CsvButton, 0, Qt::AlignRight);
-
-    auto* top = new QHBoxLayout;
-    top->addLayout(choose, 3);
-    top->addLayout(used, 2);
-    top->addWidget(settingsArea, 3);
-    top->addLayout(table, 6);
-
-    auto* stripArea = new QScrollArea(this);
-    stripArea->setWidget(Strip);
-    stripArea->setFixedHeight(5 * AnnotationStrip::RowHeight + 4);
-    stripArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    stripArea->setFrameShape(QFrame::NoFrame);
-
-    // The strip starts where the digital area starts in the main window, so that a window
-    // straight below it shows each sample in the same screen column.
-    auto* stripRow = new QHBoxLayout;
-    stripRow->addSpacing(Form->PaintBox1->x());
-    stripRow->addWidget(stripArea);
-
-    top->setContentsMargins(6, 0, 6, 0);
-    auto* whole = new QVBoxLayout(this);
-    whole->setContentsMargins(0, 6, 0, 0);
-    whole->addLayout(top, 1);
-    whole->addLayout(stripRow);
+    Available->clear();
+    for (const decode::DecoderInfo& info : decode::InstalledDecoders()) {
+        auto* item = new QListWidgetItem(QStringLiteral("%1 – %2").arg(info.id, info.longName), Available);
+        item->setData(Qt::UserRole, info.id);
+        item->setToolTip(info.description);
+    }
+    Listed = true;
+    FilterDecoders(Filter->text());
+    ShowChosenLayer();
+    emit DecodersListed();
 }
 
 void DecoderPanel::FilterDecoders(const QString& text)
@@ -158,7 +98,7 @@ void DecoderPanel::SetConfig(const decode::DecodeConfig& config)
 void DecoderPanel::AddDecoder()
 {
     const QListWidgetItem* chosen = Available->currentItem();
-    if (!chosen || chosen->isHidden())
+    if (!Listed || !chosen || chosen->isHidden())
         return;
     Stacks.push_back({{{chosen->data(Qt::UserRole).toString(), {}, {}}}});
     ListLayers(int(Stacks.size()) - 1, 0);
@@ -169,7 +109,7 @@ void DecoderPanel::StackDecoder()
 {
     const QListWidgetItem* chosen = Available->currentItem();
     const QListWidgetItem* layer = Layers->currentItem();
-    if (!chosen || !layer)
+    if (!Listed || !chosen || !layer)
         return;
     const int stack = layer->data(StackRole).toInt();
     auto& layers = Stacks[std::size_t(stack)].layers;
@@ -214,7 +154,7 @@ void DecoderPanel::ListLayers(int selectStack, int selectLayer)
 void DecoderPanel::ShowChosenLayer()
 {
     const QListWidgetItem* item = Layers->currentItem();
-    if (!item) {
+    if (!item || !Listed) {
         Settings->Show(nullptr, {}, false);
     } else {
         const int layer = item->data(LayerRole).toInt();
@@ -226,6 +166,11 @@ void DecoderPanel::ShowChosenLayer()
 
 void DecoderPanel::UpdateButtons()
 {
+    if (!Listed) {
+        for (QPushButton* button : {AddButton, StackButton, RemoveButton, CsvButton})
+            button->setEnabled(false);
+        return;
+    }
     const QListWidgetItem* chosen = Available->currentItem();
     const decode::DecoderInfo* candidate =
         chosen ? decode::FindDecoder(chosen->data(Qt::UserRole).toString()) : nullptr;

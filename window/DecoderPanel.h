@@ -46,12 +46,16 @@ public:
     void RemoveLayer();
     void StoreCsv(const QString& path);
 
+    bool HasDecoderList() const { return Listed; }
+
 signals:
+    void DecodersListed(); // the installed decoders are in Available
     // A result of the newest run was shown.
     void ResultShown();
 
 private:
     void BuildLayout();
+    void ListDecoders();
     void FilterDecoders(const QString& text);
     void ListLayers(int selectStack, int selectLayer);
     void ShowChosenLayer();
@@ -66,6 +70,7 @@ private:
     decode::DecodeWorker* Worker;
     decode::DecodeConfig Stacks;
     decode::DecodeResult Shown;
+    bool Listed = false;
     int RequestedRate = 0;
     int ShownRate = 0;
 };

@@ -130,7 +130,13 @@ void DecoderWindowTest::NewCapture(const capture::SampleArray& samples)
 window::DecoderPanel* DecoderWindowTest::OpenPanel()
 {
     form_->Dekoder->click();
-    return form_->DecoderWindow() ? form_->DecoderWindow()->Decoders : nullptr;
+    if (!form_->DecoderWindow())
+        return nullptr;
+    window::DecoderPanel* panel = form_->DecoderWindow()->Decoders;
+    QSignalSpy listed(panel, &window::DecoderPanel::DecodersListed);
+    if (!panel->HasDecoderList() && !listed.wait(20000))
+        return nullptr;
+    return panel;
 }
 
 bool DecoderWindowTest::WaitForResult(window::DecoderPanel* panel, const std::function<void()>& change)
@@ -152,6 +158,11 @@ void DecoderWindowTest::buttonOpensOneWindowAndStartsTheLibrary()
     QVERIFY(form_->ButtonPanel->rect().contains(button->geometry()));
     QVERIFY(!decode::LibraryStarted()); // the window's start does not load the decoders
 
+    // The decoders load off the window's thread: the window is there before they are.
+    form_->Dekoder->click();
+    QVERIFY(form_->DecoderWindow()->isVisible());
+    QVERIFY(!form_->DecoderWindow()->Decoders->HasDecoderList());
+    QVERIFY(!form_->DecoderWindow()->Decoders->AddButton->isEnabled());
     QVERIFY(OpenPanel());
     window::DecoderWindow* opened = form_->DecoderWindow();
     QVERIFY(decode::LibraryStarted());
@@ -397,6 +408,7 @@ void DecoderWindowTest::acquisitionDecodesAgain()
     TForm1& form = device.Form();
     form.Dekoder->click();
     window::DecoderPanel* panel = form.DecoderWindow()->Decoders;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->HasDecoderList(), 20000);
     QVERIFY(WaitForResult(panel, [&] {
         panel->SetConfig({{{{QStringLiteral("i2c"), {{QStringLiteral("scl"), 0}, {QStringLiteral("sda"), 1}}, {}}}}});
     }));
