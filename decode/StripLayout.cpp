@@ -32,14 +32,15 @@ int RowIndex(const std::vector<StripRow>& rows, const RowKey& key)
 
 std::vector<StripRow> StripRows(const DecodeResult& result)
 {
-    std::map<RowKey, QString> keys;
+    // A row that holds only an error is named by its decoder alone.
+    std::map<RowKey, QString> labels;
     for (const Annotation& a : result.annotations)
-        keys.emplace(RowKey{a.stack, a.layer, a.row}, a.decoder);
+        labels.emplace(RowKey{a.stack, a.layer, a.row}, Label(a.decoder, a.row));
     for (const DecodeError& e : result.errors)
-        keys.emplace(RowKey{e.stack, e.layer, 0}, e.decoder);
+        labels.emplace(RowKey{e.stack, e.layer, 0}, e.decoder);
     std::vector<StripRow> rows;
-    for (const auto& [key, decoder] : keys)
-        rows.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), Label(decoder, std::get<2>(key))});
+    for (const auto& [key, label] : labels)
+        rows.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), label});
     return rows;
 }
 

@@ -64,6 +64,7 @@ DecoderPanel::DecoderPanel(TForm1* form, QWidget* parent, decode::RunFunction ru
     connect(Form, &TForm1::CaptureReplaced, this, &DecoderPanel::Redecode);
     connect(Form->SampleRate, &QComboBox::currentIndexChanged, this, &DecoderPanel::Redecode);
     connect(Form, &TForm1::CaptureDrawn, this, &DecoderPanel::FollowView);
+    SetTableHeader(Form->SampleRate->currentIndex());
     FollowView();
     UpdateButtons();
 }
@@ -195,11 +196,8 @@ void DecoderPanel::ShowResult(quint64, const decode::DecodeResult& result)
     Shown = result;
     ShownRate = RequestedRate;
     Strip->SetResult(Shown);
-    const QString unit = decode::TimeUnitFor(ShownRate);
     Table->clear();
-    Table->setHorizontalHeaderLabels({QStringLiteral("Dekoder"), QStringLiteral("Zeile"), QStringLiteral("Start"),
-                                      QStringLiteral("Ende"), QStringLiteral("Start (%1)").arg(unit),
-                                      QStringLiteral("Ende (%1)").arg(unit), QStringLiteral("Text")});
+    SetTableHeader(ShownRate);
     Table->setRowCount(int(Shown.annotations.size()));
     for (int row = 0; row < Table->rowCount(); ++row) {
         const decode::Annotation& a = Shown.annotations[std::size_t(row)];
@@ -216,6 +214,14 @@ void DecoderPanel::ShowResult(quint64, const decode::DecodeResult& result)
     Table->resizeColumnsToContents();
     UpdateButtons();
     emit ResultShown();
+}
+
+void DecoderPanel::SetTableHeader(int rateIndex)
+{
+    const QString unit = decode::TimeUnitFor(rateIndex);
+    Table->setHorizontalHeaderLabels({QStringLiteral("Dekoder"), QStringLiteral("Zeile"), QStringLiteral("Start"),
+                                      QStringLiteral("Ende"), QStringLiteral("Start (%1)").arg(unit),
+                                      QStringLiteral("Ende (%1)").arg(unit), QStringLiteral("Text")});
 }
 
 void DecoderPanel::FollowView()

@@ -62,6 +62,7 @@ private:
     void UpdateButtons();
     void Redecode();
     void ShowResult(quint64 request, const decode::DecodeResult& result);
+    void SetTableHeader(int rateIndex);
     void FollowView();
     void TableDoubleClicked(int row);
     void CsvClick();

@@ -311,7 +311,7 @@ void DecoderWindowTest::missingChannelShowsItsMessage()
     QCOMPARE(boxes.size(), 1u);
     QVERIFY(boxes[0].error);
     QCOMPARE(boxes[0].text, QStringLiteral("Kanal fehlt: sda"));
-    QCOMPARE(panel->Strip->Rows()[std::size_t(boxes[0].row)].label.left(3), QStringLiteral("i2c"));
+    QCOMPARE(panel->Strip->Rows()[std::size_t(boxes[0].row)].label, QStringLiteral("i2c"));
 }
 
 void DecoderWindowTest::stackAndRemove()
