@@ -1,20 +1,17 @@
-// The "Dekoder" button, the decoder window over the main window's capture: choosing decoders,
-// the strip in the digital area's columns, the table's double-click, CSV export, and that a newer
-// capture always wins over a slow decode of an older one.
+// The "Dekoder" button and the decoder window over the main window's capture: choosing and
+// stacking decoders, the strip in the digital area's columns, the table's double-click, rates.
 #include "tests/support/DeviceWindow.h"
-#include "tests/support/PromptAnswer.h"
 #include "tests/support/TestCaptures.h"
-#include "window/Unit1.h"
+#include "tests/window/DecoderWindowFixture.h"
 
+#include "decode/DecoderCatalog.h"
 #include "decode/Library.h"
 #include "platform/PaintBox.h"
-#include "sim/Answer.h"
 #include "window/AnnotationStrip.h"
 #include "window/DecoderPanel.h"
 #include "window/DecoderSettings.h"
 #include "window/DecoderWindow.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -31,51 +28,14 @@
 #include <QToolButton>
 
 #include <future>
-#include <memory>
 
-namespace {
-
-capture::SampleArray Demo()
-{
-    return sim::TriggeredCapture(sim::SourceFor(sim::Pattern::Demo, 0), sim::TriggerSearchSamples, 0).Samples;
-}
-
-decode::DecoderStack Uart()
-{
-    return {{{QStringLiteral("uart"),
-              {{QStringLiteral("rx"), 0}},
-              {{QStringLiteral("baudrate"), 100000}, {QStringLiteral("format"), QStringLiteral("ascii")}}}}};
-}
-
-// The table's text column, for the rows of one annotation class.
-QString TableTexts(const window::DecoderPanel& panel, const QString& classId)
-{
-    QString texts;
-    for (int row = 0; row < panel.Table->rowCount(); ++row) {
-        const decode::Annotation& a = panel.Result().annotations[std::size_t(row)];
-        if (decode::FindDecoder(a.decoder)->annotationClasses.value(a.annotationClass) == classId)
-            texts += panel.Table->item(row, 6)->text();
-    }
-    return texts;
-}
-
-int RowOfText(const window::DecoderPanel& panel, const QString& text)
-{
-    for (int row = 0; row < panel.Table->rowCount(); ++row)
-        if (panel.Table->item(row, 6)->text() == text)
-            return row;
-    return -1;
-}
-
-} // namespace
-
-class DecoderWindowTest : public QObject {
+class DecoderWindowTest : public testsupport::DecoderWindowFixture {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+    void initTestCase() { PrepareProcess(); }
+    void init() { OpenMainWindow(); }
+    void cleanup() { CloseMainWindow(); }
 
     void buttonOpensOneWindowAndStartsTheLibrary();
     void chooseDecoderChannelAndOptions();
@@ -85,66 +45,7 @@ private slots:
     void rateChangeDecodesAgain();
     void missingChannelShowsItsMessage();
     void stackAndRemove();
-    void storesTheTableAsCsv();
-    void newCaptureDuringSlowDecodeNeverShowsTheOld();
-    void acquisitionDecodesAgain();
-
-private:
-    window::DecoderPanel* OpenPanel();
-    void NewCapture(const capture::SampleArray& samples);
-    static bool WaitForResult(window::DecoderPanel* panel, const std::function<void()>& change);
-
-    QTemporaryDir config_;
-    std::unique_ptr<TForm1> form_;
 };
-
-void DecoderWindowTest::initTestCase()
-{
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
-    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
-}
-
-void DecoderWindowTest::init()
-{
-    testsupport::AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    form_->SampleRate->setCurrentIndex(0);
-    NewCapture(Demo());
-}
-
-void DecoderWindowTest::cleanup()
-{
-    form_.reset();
-}
-
-void DecoderWindowTest::NewCapture(const capture::SampleArray& samples)
-{
-    // What taking over an acquisition does.
-    form_->Capture.Samples = samples;
-    emit form_->CaptureReplaced();
-    form_->DrawCapture(form_->Capture.ViewStart, form_->Capture.ViewEnd);
-}
-
-window::DecoderPanel* DecoderWindowTest::OpenPanel()
-{
-    form_->Dekoder->click();
-    if (!form_->DecoderWindow())
-        return nullptr;
-    window::DecoderPanel* panel = form_->DecoderWindow()->Decoders;
-    QSignalSpy listed(panel, &window::DecoderPanel::DecodersListed);
-    if (!panel->HasDecoderList() && !listed.wait(20000))
-        return nullptr;
-    return panel;
-}
-
-bool DecoderWindowTest::WaitForResult(window::DecoderPanel* panel, const std::function<void()>& change)
-{
-    QSignalSpy shown(panel, &window::DecoderPanel::ResultShown);
-    change();
-    return shown.count() > 0 || shown.wait(20000);
-}
 
 void DecoderWindowTest::buttonOpensOneWindowAndStartsTheLibrary()
 {
@@ -190,7 +91,7 @@ void DecoderWindowTest::chooseDecoderChannelAndOptions()
     QCOMPARE(uart.size(), 1);
     panel->Available->setCurrentItem(uart[0]);
     QVERIFY(panel->AddButton->isEnabled());
-    QVERIFY(WaitForResult(panel, [&] { panel->AddButton->click(); }));
+    QVERIFY(testsupport::WaitForResult(panel, [&] { panel->AddButton->click(); }));
     QCOMPARE(panel->Layers->count(), 1);
 
     auto* rx = panel->Settings->findChild<QComboBox*>(QStringLiteral("channel-rx"));
@@ -200,14 +101,15 @@ void DecoderWindowTest::chooseDecoderChannelAndOptions()
     QCOMPARE(rx->count(), 9); // none, CH 0 .. CH 7
     QCOMPARE(rx->currentText(), QStringLiteral("keiner"));
     QCOMPARE(baud->text(), QStringLiteral("115200")); // the decoder's default
-    QVERIFY(WaitForResult(panel, [&] { rx->setCurrentIndex(rx->findText(QStringLiteral("CH 0"))); }));
-    QVERIFY(WaitForResult(panel, [&] { format->setCurrentIndex(format->findText(QStringLiteral("ascii"))); }));
-    QVERIFY(WaitForResult(panel, [&] {
+    QVERIFY(testsupport::WaitForResult(panel, [&] { rx->setCurrentIndex(rx->findText(QStringLiteral("CH 0"))); }));
+    QVERIFY(
+        testsupport::WaitForResult(panel, [&] { format->setCurrentIndex(format->findText(QStringLiteral("ascii"))); }));
+    QVERIFY(testsupport::WaitForResult(panel, [&] {
         baud->setText(QStringLiteral("100000"));
         emit baud->editingFinished();
     }));
-    QCOMPARE(TableTexts(*panel, QStringLiteral("rx-data")), QStringLiteral("Guten Tag, Welt!"));
-    const int g = RowOfText(*panel, QStringLiteral("G"));
+    QCOMPARE(testsupport::TableTexts(*panel, QStringLiteral("rx-data")), QStringLiteral("Guten Tag, Welt!"));
+    const int g = testsupport::RowOfText(*panel, QStringLiteral("G"));
     QVERIFY(g >= 0);
     const QStringList expected{"uart", "RX", "110", "190", "110", "190", "G"};
     for (int column = 0; column < expected.size(); ++column)
@@ -218,7 +120,7 @@ void DecoderWindowTest::chooseDecoderChannelAndOptions()
 void DecoderWindowTest::stripFollowsViewAndZoom()
 {
     window::DecoderPanel* panel = OpenPanel();
-    QVERIFY(WaitForResult(panel, [&] { panel->SetConfig({Uart()}); }));
+    QVERIFY(testsupport::WaitForResult(panel, [&] { panel->SetConfig({testsupport::DemoUart()}); }));
     QCOMPARE(panel->Strip->width() - window::AnnotationStrip::LabelWidth, form_->PaintBox1->width());
     // Each case: view start, zoom, then where the 'G' byte (samples 110..190) must be.
     struct Case {
@@ -264,13 +166,13 @@ void DecoderWindowTest::doubleClickShowsTheAnnotation()
     QFETCH(int, viewStart);
     QFETCH(QString, text);
     window::DecoderPanel* panel = OpenPanel();
-    QVERIFY(WaitForResult(panel, [&] { panel->SetConfig({Uart()}); }));
+    QVERIFY(testsupport::WaitForResult(panel, [&] { panel->SetConfig({testsupport::DemoUart()}); }));
     if (zoom)
         form_->ZoomX4->click();
     form_->ScrollBar1->setValue(viewStart);
     QVERIFY(QTest::qWaitForWindowExposed(form_->DecoderWindow()));
 
-    const int row = RowOfText(*panel, text);
+    const int row = testsupport::RowOfText(*panel, text);
     QVERIFY(row >= 0);
     panel->Table->scrollToItem(panel->Table->item(row, 0));
     QCoreApplication::sendPostedEvents(); // lets the table lay itself out and scroll
@@ -291,10 +193,10 @@ void DecoderWindowTest::rateChangeDecodesAgain()
     decode::DecoderStack spi{{{QStringLiteral("spi"),
                                {{QStringLiteral("clk"), 3}, {QStringLiteral("mosi"), 4}, {QStringLiteral("cs"), 5}},
                                {}}}};
-    QVERIFY(WaitForResult(panel, [&] { panel->SetConfig({spi}); }));
-    QVERIFY(WaitForResult(panel, [&] { form_->SampleRate->setCurrentIndex(13); })); // 16 ms
+    QVERIFY(testsupport::WaitForResult(panel, [&] { panel->SetConfig({spi}); }));
+    QVERIFY(testsupport::WaitForResult(panel, [&] { form_->SampleRate->setCurrentIndex(13); })); // 16 ms
     QCOMPARE(panel->Table->horizontalHeaderItem(4)->text(), QStringLiteral("Start (ms)"));
-    const int row = RowOfText(*panel, QStringLiteral("A5"));
+    const int row = testsupport::RowOfText(*panel, QStringLiteral("A5"));
     QVERIFY(row >= 0);
     QCOMPARE(panel->Table->item(row, 2)->text(), QStringLiteral("208"));
     QCOMPARE(panel->Table->item(row, 4)->text(), QString::number(208 * 16));
@@ -303,7 +205,7 @@ void DecoderWindowTest::rateChangeDecodesAgain()
 void DecoderWindowTest::missingChannelShowsItsMessage()
 {
     window::DecoderPanel* panel = OpenPanel();
-    QVERIFY(WaitForResult(panel, [&] {
+    QVERIFY(testsupport::WaitForResult(panel, [&] {
         panel->SetConfig({{{{QStringLiteral("i2c"), {{QStringLiteral("scl"), 0}}, {}}}}});
     }));
     QCOMPARE(panel->Table->rowCount(), 0);
@@ -320,12 +222,12 @@ void DecoderWindowTest::stackAndRemove()
     decode::DecoderStack spi{{{QStringLiteral("spi"),
                                {{QStringLiteral("clk"), 3}, {QStringLiteral("mosi"), 4}, {QStringLiteral("cs"), 5}},
                                {}}}};
-    QVERIFY(WaitForResult(panel, [&] { panel->SetConfig({spi, Uart()}); }));
+    QVERIFY(testsupport::WaitForResult(panel, [&] { panel->SetConfig({spi, testsupport::DemoUart()}); }));
     panel->Layers->setCurrentRow(0); // spi
     panel->Available->setCurrentItem(panel->Available->findItems(QStringLiteral("spiflash "), Qt::MatchStartsWith)[0]);
     QVERIFY(panel->StackButton->isEnabled());
     QVERIFY(!panel->AddButton->isEnabled()); // it reads no samples
-    QVERIFY(WaitForResult(panel, [&] { panel->StackButton->click(); }));
+    QVERIFY(testsupport::WaitForResult(panel, [&] { panel->StackButton->click(); }));
     QCOMPARE(panel->Config()[0].layers.size(), 2u);
     QCOMPARE(panel->Config()[0].layers[1].id, QStringLiteral("spiflash"));
     QVERIFY(std::any_of(panel->Result().annotations.begin(), panel->Result().annotations.end(),
@@ -335,90 +237,11 @@ void DecoderWindowTest::stackAndRemove()
     QVERIFY(!panel->StackButton->isEnabled());
 
     panel->Layers->setCurrentRow(0); // spi, and spiflash on it, go
-    QVERIFY(WaitForResult(panel, [&] { panel->RemoveButton->click(); }));
+    QVERIFY(testsupport::WaitForResult(panel, [&] { panel->RemoveButton->click(); }));
     QCOMPARE(panel->Config().size(), 1u);
     QCOMPARE(panel->Config()[0].layers[0].id, QStringLiteral("uart"));
     QCOMPARE(panel->Layers->count(), 1);
-    QCOMPARE(TableTexts(*panel, QStringLiteral("rx-data")), QStringLiteral("Guten Tag, Welt!"));
-}
-
-void DecoderWindowTest::storesTheTableAsCsv()
-{
-    window::DecoderPanel* panel = OpenPanel();
-    QVERIFY(WaitForResult(panel, [&] { panel->SetConfig({Uart()}); }));
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bytes.csv"));
-    panel->StoreCsv(path);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), panel->Table->rowCount() + 1);
-    QCOMPARE(lines[0], QStringLiteral("Startsample,Endsample,Startzeit (µs),Endzeit (µs),Dekoder,Zeile,Text"));
-    QVERIFY(lines.contains(QStringLiteral("110,190,110,190,uart,RX,G")));
-    QVERIFY(lines.contains(QStringLiteral("1010,1090,1010,1090,uart,RX,\",\""))); // the comma is quoted
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("bytes.csv")});
-
-    // A folder that does not exist: the error shows and nothing is written.
-    const auto message = testsupport::CaptureNextMessage();
-    panel->StoreCsv(dir.filePath(QStringLiteral("missing/bytes.csv")));
-    QVERIFY(!message->isEmpty());
-    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing"))));
-}
-
-void DecoderWindowTest::newCaptureDuringSlowDecodeNeverShowsTheOld()
-{
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::promise<void> slowBegun;
-    std::atomic<int> runs{0};
-    // The first run is slow and does not look at its cancel flag, as a decoder in Python would not.
-    window::DecoderPanel panel(form_.get(), nullptr,
-                               [&](const decode::DecodeConfig& config, const capture::SampleArray& samples,
-                                   int rateIndex, const std::atomic<bool>*) {
-                                   if (runs++ == 0) {
-                                       slowBegun.set_value();
-                                       released.wait();
-                                   }
-                                   return decode::RunDecoders(config, samples, rateIndex, nullptr);
-                               });
-    QSignalSpy shown(&panel, &window::DecoderPanel::ResultShown);
-    panel.SetConfig({Uart()});
-    QVERIFY(slowBegun.get_future().wait_for(std::chrono::seconds(20)) == std::future_status::ready);
-
-    // The new capture: the same text 300 samples later.
-    capture::SampleArray later;
-    later.fill(1);
-    const capture::SampleArray demo = Demo();
-    std::copy(demo.begin(), demo.end() - 300, later.begin() + 300);
-    NewCapture(later);
-    release.set_value();
-
-    QVERIFY(shown.wait(20000));
-    QCOMPARE(shown.count(), 1);
-    QCOMPARE(panel.Table->item(RowOfText(panel, QStringLiteral("G")), 2)->text(), QStringLiteral("410"));
-    QCOMPARE(runs.load(), 2);
-}
-
-void DecoderWindowTest::acquisitionDecodesAgain()
-{
-    form_.reset(); // the device's window stands alone
-    sim::DeviceOptions options;
-    options.Source = sim::Pattern::I2c;
-    testsupport::DeviceWindow device(options);
-    TForm1& form = device.Form();
-    form.Dekoder->click();
-    window::DecoderPanel* panel = form.DecoderWindow()->Decoders;
-    QTRY_VERIFY_WITH_TIMEOUT(panel->HasDecoderList(), 20000);
-    QVERIFY(WaitForResult(panel, [&] {
-        panel->SetConfig({{{{QStringLiteral("i2c"), {{QStringLiteral("scl"), 0}, {QStringLiteral("sda"), 1}}, {}}}}});
-    }));
-    QCOMPARE(panel->Table->rowCount(), 0); // nothing captured yet
-
-    QSignalSpy shown(panel, &window::DecoderPanel::ResultShown);
-    QVERIFY(device.Acquire());
-    QVERIFY(shown.count() > 0 || shown.wait(20000));
-    QVERIFY(RowOfText(*panel, QStringLiteral("Address write: 50")) >= 0);
-    QVERIFY(RowOfText(*panel, QStringLiteral("Data read: 78")) >= 0);
+    QCOMPARE(testsupport::TableTexts(*panel, QStringLiteral("rx-data")), QStringLiteral("Guten Tag, Welt!"));
 }
 
 QTEST_MAIN(DecoderWindowTest)
