@@ -20,6 +20,7 @@ constexpr int ChunkSamples = 250;
 struct RunContext {
     int stack = 0;
     std::vector<srd_decoder_inst*> instances;
+    QStringList instanceIds; // kept beyond the session, which frees the instances
     std::vector<const DecoderInfo*> infos;
     std::mutex mutex;
     std::vector<Annotation> annotations;
@@ -173,8 +174,8 @@ QString ErrorLine(const std::vector<QString>& log)
 int LayerOfLog(const RunContext& context)
 {
     for (const QString& line : context.log)
-        for (std::size_t layer = context.instances.size(); layer-- > 0;)
-            if (line.contains(QString::fromUtf8(context.instances[layer]->inst_id)))
+        for (qsizetype layer = context.instanceIds.size(); layer-- > 0;)
+            if (!context.instanceIds[layer].isEmpty() && line.contains(context.instanceIds[layer]))
                 return int(layer);
     return 0;
 }
@@ -215,6 +216,7 @@ bool RunStack(int stackIndex, const DecoderStack& stack, const QByteArray& input
         srd_decoder_inst* instance = NewInstance(session, stack.layers[layer], *infos[layer]);
         ready = instance && (layer == 0 || srd_inst_stack(session, context.instances.back(), instance) == SRD_OK);
         context.instances.push_back(instance);
+        context.instanceIds << (instance ? QString::fromUtf8(instance->inst_id) : QString());
     }
     // The library hands the rate to the instances there are, so they come first.
     srd_session_metadata_set(session, SRD_CONF_SAMPLERATE, g_variant_new_uint64(clock.hertz));

@@ -1,5 +1,6 @@
 #include "decode/DecodeWorker.h"
 
+#include "decode/DecoderCatalog.h"
 #include "decode/Library.h"
 
 #include <QMetaObject>
@@ -20,9 +21,16 @@ DecodeWorker::~DecodeWorker()
         Thread.join();
 }
 
+void DecodeWorker::Start()
+{
+    if (Thread.joinable())
+        return;
+    EnsureLibrary(); // here, on the main thread, not on the worker's
+    Thread = std::thread([this] { Loop(); });
+}
+
 quint64 DecodeWorker::Request(const DecodeConfig& config, const capture::SampleArray& samples, int rateIndex)
 {
-    EnsureLibrary(); // here, on the main thread, not on the worker's
     const quint64 number = ++Latest;
     {
         const std::lock_guard lock(Mutex);
@@ -30,13 +38,14 @@ quint64 DecodeWorker::Request(const DecodeConfig& config, const capture::SampleA
         Cancel = true; // the run going on, if any, is out of date
     }
     Wake.notify_one();
-    if (!Thread.joinable())
-        Thread = std::thread([this] { Loop(); });
+    Start();
     return number;
 }
 
 void DecodeWorker::Loop()
 {
+    InstalledDecoders();
+    QMetaObject::invokeMethod(this, &DecodeWorker::CatalogReady, Qt::QueuedConnection);
     for (;;) {
         Job job;
         {

@@ -26,11 +26,16 @@ public:
     explicit DecodeWorker(QObject* parent = nullptr, RunFunction run = RunDecoders);
     ~DecodeWorker() override;
 
+    // Starts the library and the thread, which first loads the installed decoders: CatalogReady
+    // follows. Request does this too.
+    void Start();
+
     // Returns the request's number; ResultReady follows for it unless a newer request comes first.
     quint64 Request(const DecodeConfig& config, const capture::SampleArray& samples, int rateIndex);
     quint64 LatestRequest() const { return Latest; }
 
 signals:
+    void CatalogReady(); // InstalledDecoders returns at once from now on
     void ResultReady(quint64 request, const decode::DecodeResult& result);
 
 private:

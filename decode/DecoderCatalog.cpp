@@ -82,7 +82,7 @@ DecoderInfo Copy(const srd_decoder& d)
 
 std::vector<DecoderInfo> LoadCatalog()
 {
-    EnsureLibrary();
+    EnsureDecodersLoaded();
     std::vector<DecoderInfo> decoders;
     ForEach<const srd_decoder>(srd_decoder_list(), [&](const srd_decoder* d) { decoders.push_back(Copy(*d)); });
     std::sort(decoders.begin(), decoders.end(), [](const DecoderInfo& a, const DecoderInfo& b) { return a.id < b.id; });

@@ -48,7 +48,7 @@ struct DecoderInfo {
     QString RowDescription(int row) const;
 };
 
-// Sorted by id. Starts the library on the first call.
+// Sorted by id. Loads the decoders on the first call.
 const std::vector<DecoderInfo>& InstalledDecoders();
 
 // nullptr when no decoder has this id.

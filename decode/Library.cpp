@@ -17,12 +17,17 @@ void EnsureLibrary()
     static std::once_flag once;
     std::call_once(once, [] {
         // The embedded interpreter may be started once per process only, so it is stopped at exit.
-        if (srd_init(nullptr) == SRD_OK) {
-            srd_decoder_load_all();
+        if (srd_init(nullptr) == SRD_OK)
             std::atexit([] { srd_exit(); });
-        }
         Started = true;
     });
+}
+
+void EnsureDecodersLoaded()
+{
+    EnsureLibrary();
+    static std::once_flag once;
+    std::call_once(once, [] { srd_decoder_load_all(); });
 }
 
 bool LibraryStarted()

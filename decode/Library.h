@@ -5,10 +5,14 @@
 
 namespace decode {
 
-// Starts the library and loads every installed decoder on the first call; later calls return at
-// once. It is stopped when the process ends, and its interpreter can stop only on the thread it
-// started on: make the first call on the main thread.
+// Starts the library on the first call; later calls return at once. It is stopped when the process
+// ends, and its interpreter can stop only on the thread it started on: make the first call on the
+// main thread.
 void EnsureLibrary();
+
+// Loads every installed decoder on the first call, a third of a second: from any thread once the
+// library is started.
+void EnsureDecodersLoaded();
 
 // Whether EnsureLibrary has run: the program's start must not do it.
 bool LibraryStarted();

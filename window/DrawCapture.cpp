@@ -34,6 +34,7 @@ void TForm1::DrawCapture(int start, int end)
     if (!PaintingDigitalArea)
         PaintBox1->update();
     PaintBox2->update();
+    emit CaptureDrawn();
 }
 
 void TForm1::PaintBox1Paint()

@@ -87,5 +87,6 @@ void TForm1::BtnLoadClick()
     SampleRate->setCurrentIndex(capture::RateSelection(read.record.rateIndex));
     Capture.TriggerPos = read.record.triggerPos;
     Capture.Samples = read.record.samples;
+    emit CaptureReplaced();
     DrawCapture(Capture.ViewStart, Capture.ViewEnd);
 }

@@ -33,7 +33,8 @@ void TForm1::StartsamplingClick()
 
     // The field's positions as shown: a blank one must not shift the digits after it.
     const auto rateIndex = static_cast<std::uint8_t>(SampleRate->currentIndex() & 0xFF);
-    Run->Begin(rateIndex, devlink::MaskTextToByte(TriggerMask->displayText()), AnswerMayStillArrive);
+    const bool justEnded = LastRunEnded.isValid() && LastRunEnded.elapsed() < RS232::ReadTimeoutMs();
+    Run->Begin(rateIndex, devlink::MaskTextToByte(TriggerMask->displayText()), AnswerMayStillArrive || justEnded);
 }
 
 void TForm1::TakeOverCapture(std::int32_t triggerPos, const capture::SampleArray& samples, int missingBytes)
@@ -41,6 +42,7 @@ void TForm1::TakeOverCapture(std::int32_t triggerPos, const capture::SampleArray
     Capture.TriggerPos = triggerPos;
     Capture.Samples = samples;
     EndRun();
+    emit CaptureReplaced();
     DrawCapture(Capture.ViewStart, Capture.ViewEnd);
     if (missingBytes > 0)
         QMessageBox::warning(this, QApplication::applicationDisplayName(),
@@ -52,6 +54,7 @@ void TForm1::TakeOverCapture(std::int32_t triggerPos, const capture::SampleArray
 void TForm1::EndRun()
 {
     AnswerMayStillArrive = Run->LineBusy();
+    LastRunEnded.start();
     // Later, not now: this may run inside one of the run's own signals.
     Run->Abandon();
     Run->deleteLater();

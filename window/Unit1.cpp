@@ -173,6 +173,11 @@ void TForm1::BuildLayout()
     ZoomX4->setFont(window::BoldFont());
     ZoomX4->setFocusPolicy(Qt::ClickFocus);
 
+    Dekoder = SpeedButton(ButtonPanel, "Dekoder", 1324, 68);
+    Dekoder->setText(QStringLiteral("Dekoder"));
+    Dekoder->setFont(window::BoldFont());
+    Dekoder->setAutoRaise(true);
+
     PaintBox1 = Place(new platform::PaintBox({capture::DrawWidth, capture::DigitalHeight}, this), "PaintBox1", 2, 64,
                       1344, 197);
     PaintBox1->setToolTip(QStringLiteral("rechts/links Klick setzt Marker"));
@@ -224,6 +229,7 @@ void TForm1::ConnectHandlers()
     connect(TriggerMask, &platform::MaskEdit::Entered, this, &TForm1::TriggerMaskEnter);
     connect(TriggerMask, &platform::MaskEdit::Exited, this, &TForm1::TriggerMaskExit);
     connect(ZoomX4, &QCheckBox::clicked, this, &TForm1::ZoomX4Click);
+    connect(Dekoder, &QToolButton::clicked, this, &TForm1::DekoderClick);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
     connect(PaintBox1, &platform::PaintBox::Painting, this, &TForm1::PaintBox1Paint);
     connect(PaintBox1, &platform::PaintBox::MousePressed, this,

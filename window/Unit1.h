@@ -3,6 +3,7 @@
 
 #include "capture/CaptureState.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QCheckBox;
@@ -18,6 +19,10 @@ class QToolButton;
 namespace devlink {
 class AcquisitionRun;
 } // namespace devlink
+
+namespace window {
+class DecoderWindow;
+} // namespace window
 
 namespace platform {
 class MaskEdit;
@@ -58,6 +63,7 @@ public:
     QLineEdit* Freq = nullptr;
     QLineEdit* TPos = nullptr;
     QCheckBox* ZoomX4 = nullptr;
+    QToolButton* Dekoder = nullptr;
     platform::PaintBox* PaintBox1 = nullptr;
     platform::PaintBox* PaintBox2 = nullptr;
     QLabel* CH[capture::ChannelCount] = {};
@@ -97,6 +103,15 @@ public:
     void BtnStoreClick();
     void BtnLoadClick();
 
+    // Protocol decoders: the window, and the view and markers it sets for an annotation.
+    void DekoderClick();
+    void ShowSpan(int viewStart, int marker1X, int marker2X);
+    window::DecoderWindow* DecoderWindow() const { return Decoder; }
+
+signals:
+    void CaptureDrawn();    // at the end of every DrawCapture
+    void CaptureReplaced(); // a new capture was taken over or loaded
+
 private:
     void BuildLayout();
     void ConnectHandlers();
@@ -110,6 +125,10 @@ private:
     devlink::AcquisitionRun* Run = nullptr;
     // The last run left an answer that may still be on its way; the next request waits for quiet.
     bool AnswerMayStillArrive = false;
+    // A device may send surplus right after a whole answer, before the program has seen a byte
+    // of it: a request within one read time-out of the last run's end waits for quiet too.
+    QElapsedTimer LastRunEnded;
+    window::DecoderWindow* Decoder = nullptr;
 
     // Display: set while PaintBox1's own paint draws, so that paint does not schedule another.
     bool PaintingDigitalArea = false;

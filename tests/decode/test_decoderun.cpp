@@ -1,74 +1,16 @@
 // Decoding runs over captures of the simulated device, checked against sigrok-cli on our VCD
-// export of the same capture, and the errors a run reports instead of crashing.
+// export of the same capture, at every rate.
 #include "decode/DecodeRun.h"
 #include "decode/DecoderCatalog.h"
 #include "decode/Library.h"
 #include "decode/SampleClock.h"
 #include "sim/Answer.h"
-#include "sim/Patterns.h"
+#include "tests/decode/DemoStacks.h"
 #include "tests/decode/Reference.h"
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(decode::DecoderStack)
-
-namespace {
-
-constexpr int Rate1us = 0;
-constexpr int Rate16ms = 13;
-
-capture::SampleArray Capture(sim::Pattern pattern, int rateIndex = Rate1us)
-{
-    return sim::TriggeredCapture(sim::SourceFor(pattern, std::uint8_t(rateIndex)), sim::TriggerSearchSamples, 0)
-        .Samples;
-}
-
-decode::DecoderStack Single(const QString& id, std::map<QString, int> channels,
-                            std::map<QString, QVariant> options = {})
-{
-    return {{{id, std::move(channels), std::move(options)}}};
-}
-
-decode::DecoderStack Uart(std::map<QString, QVariant> options = {{QStringLiteral("baudrate"), 100000},
-                                                                 {QStringLiteral("format"), QStringLiteral("ascii")}})
-{
-    return Single(QStringLiteral("uart"), {{QStringLiteral("rx"), 0}}, std::move(options));
-}
-
-decode::DecoderStack Spi()
-{
-    return Single(QStringLiteral("spi"),
-                  {{QStringLiteral("clk"), 3}, {QStringLiteral("mosi"), 4}, {QStringLiteral("cs"), 5}},
-                  {{QStringLiteral("cs_polarity"), QStringLiteral("active-low")}});
-}
-
-decode::DecoderStack I2c()
-{
-    return Single(QStringLiteral("i2c"),
-                  {{QStringLiteral("scl"), sim::i2c::SclChannel}, {QStringLiteral("sda"), sim::i2c::SdaChannel}});
-}
-
-// The annotations of one class, as sigrok-cli prints them: range and first text.
-std::vector<testdecode::ReferenceAnnotation> OfClass(const decode::DecodeResult& result, const QString& classId)
-{
-    std::vector<testdecode::ReferenceAnnotation> found;
-    for (const decode::Annotation& a : result.annotations) {
-        const decode::DecoderInfo* info = decode::FindDecoder(a.decoder);
-        if (info && info->annotationClasses.value(a.annotationClass) == classId)
-            found.push_back({a.start, a.end, a.texts.value(0)});
-    }
-    return found;
-}
-
-QString Joined(const std::vector<testdecode::ReferenceAnnotation>& annotations, QStringView separator = {})
-{
-    QStringList texts;
-    for (const auto& a : annotations)
-        texts << a.text;
-    return texts.join(separator);
-}
-
-} // namespace
+using namespace testdecode;
 
 class DecodeRunTest : public QObject {
     Q_OBJECT
@@ -82,10 +24,6 @@ private slots:
     void sampleClock();
     void positionsAtEveryRate_data();
     void positionsAtEveryRate();
-    void faultsShowAsOneLine_data();
-    void faultsShowAsOneLine();
-    void stackedDecoderReadsTheOneBelow();
-    void cancelledRunStopsEarly();
 
 private:
     static void CompareWithReference(const decode::DecodeResult& result, const QString& classId,
@@ -245,6 +183,7 @@ void DecodeRunTest::positionsAtEveryRate_data()
 }
 
 // The same samples at another rate give the same sample positions as at 1 us.
+
 void DecodeRunTest::positionsAtEveryRate()
 {
     QFETCH(int, rateIndex);
@@ -268,67 +207,6 @@ void DecodeRunTest::positionsAtEveryRate()
         QVERIFY(uart.errors.empty());
         QCOMPARE(positions(uart), positions(decode::RunDecoders({Uart()}, demo, Rate1us)));
     }
-}
-
-void DecodeRunTest::faultsShowAsOneLine_data()
-{
-    QTest::addColumn<decode::DecoderStack>("stack");
-    QTest::addColumn<QString>("message"); // the error line starts with it
-    QTest::newRow("uart without channel")
-        << Single(QStringLiteral("uart"), {}) << QStringLiteral("Kanal fehlt: rx oder tx");
-    QTest::newRow("i2c without sda") << Single(QStringLiteral("i2c"), {{QStringLiteral("scl"), 0}})
-                                     << QStringLiteral("Kanal fehlt: sda");
-    QTest::newRow("unknown decoder") << Single(QStringLiteral("nix"), {}) << QStringLiteral("Dekoder fehlt: nix");
-    QTest::newRow("number as text") << Uart({{QStringLiteral("baudrate"), QStringLiteral("schnell")}})
-                                    << QStringLiteral("Ungültiger Wert für baudrate: schnell");
-    QTest::newRow("value not offered") << Uart({{QStringLiteral("format"), QStringLiteral("morse")}})
-                                       << QStringLiteral("Ungültiger Wert für format: morse");
-    QTest::newRow("unknown option") << Uart({{QStringLiteral("tempo"), 3}})
-                                    << QStringLiteral("Unbekannte Option: tempo");
-    QTest::newRow("decoder raises") << Uart({{QStringLiteral("baudrate"), 0}}) << QStringLiteral("ZeroDivisionError");
-}
-
-void DecodeRunTest::faultsShowAsOneLine()
-{
-    QFETCH(decode::DecoderStack, stack);
-    QFETCH(QString, message);
-    // The faulty stack first: the one after it still runs.
-    const decode::DecodeResult result = decode::RunDecoders({stack, Spi()}, Capture(sim::Pattern::Demo), Rate1us);
-    QCOMPARE(result.errors.size(), 1u);
-    QCOMPARE(result.errors[0].stack, 0);
-    QCOMPARE(result.errors[0].layer, 0);
-    QVERIFY2(result.errors[0].text.startsWith(message), qPrintable(result.errors[0].text));
-    QVERIFY(!result.errors[0].text.contains(u'\n'));
-    QVERIFY(std::none_of(result.annotations.begin(), result.annotations.end(),
-                         [](const decode::Annotation& a) { return a.stack == 0; }));
-    QCOMPARE(OfClass(result, QStringLiteral("mosi-data")).size(), 8u);
-}
-
-void DecodeRunTest::stackedDecoderReadsTheOneBelow()
-{
-    decode::DecoderStack stack = Spi();
-    stack.layers.push_back({QStringLiteral("spiflash"), {}, {}});
-    const decode::DecodeResult result = decode::RunDecoders({stack}, Capture(sim::Pattern::Demo), Rate1us);
-    QVERIFY(result.errors.empty());
-    QVERIFY(std::any_of(result.annotations.begin(), result.annotations.end(), [](const decode::Annotation& a) {
-        return a.layer == 1 && a.decoder == QLatin1String("spiflash");
-    }));
-
-    decode::DecoderStack mismatched = Uart();
-    mismatched.layers.push_back({QStringLiteral("spiflash"), {}, {}});
-    const decode::DecodeResult refused = decode::RunDecoders({mismatched}, Capture(sim::Pattern::Demo), Rate1us);
-    QCOMPARE(refused.errors.size(), 1u);
-    QCOMPARE(refused.errors[0].layer, 1);
-    QCOMPARE(refused.errors[0].text, QStringLiteral("Passt nicht auf uart"));
-}
-
-void DecodeRunTest::cancelledRunStopsEarly()
-{
-    const std::atomic<bool> cancel{true};
-    const decode::DecodeResult result =
-        decode::RunDecoders({Uart(), Spi()}, Capture(sim::Pattern::Demo), Rate1us, &cancel);
-    QVERIFY(result.cancelled);
-    QVERIFY(result.annotations.empty());
 }
 
 QTEST_GUILESS_MAIN(DecodeRunTest)

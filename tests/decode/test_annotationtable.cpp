@@ -1,0 +1,49 @@
+// The table's times in the rate's unit and its CSV form, over hand-made annotations.
+#include "decode/AnnotationTable.h"
+
+#include <QTest>
+
+class AnnotationTableTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void times_data();
+    void times();
+    void csvQuotesWhatNeedsIt();
+};
+
+void AnnotationTableTest::times_data()
+{
+    QTest::addColumn<int>("rateIndex");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<qint64>("timeOf1000");
+    QTest::newRow("1 us") << 0 << QStringLiteral("µs") << qint64(1000);
+    QTest::newRow("500 us") << 8 << QStringLiteral("µs") << qint64(500000);
+    QTest::newRow("1 ms") << 9 << QStringLiteral("ms") << qint64(1000);
+    QTest::newRow("16 ms") << 13 << QStringLiteral("ms") << qint64(16000);
+    QTest::newRow("Test") << 14 << QStringLiteral("µs") << qint64(1000);
+    QTest::newRow("none") << -1 << QStringLiteral("µs") << qint64(1000);
+}
+
+void AnnotationTableTest::times()
+{
+    QFETCH(int, rateIndex);
+    QTEST(decode::TimeUnitFor(rateIndex), "unit");
+    QTEST(qint64(decode::TimeInUnit(1000, rateIndex)), "timeOf1000");
+}
+
+void AnnotationTableTest::csvQuotesWhatNeedsIt()
+{
+    decode::DecodeResult result;
+    result.annotations.push_back({3, 5, 0, 0, QStringLiteral("uart"), 1, 0, {QStringLiteral("Er sagte \"ja\""), "E"}});
+    result.annotations.push_back({7, 9, 0, 0, QStringLiteral("uart"), 1, 0, {QStringLiteral("a,b")}});
+    result.annotations.push_back({10, 12, 0, 0, QStringLiteral("uart"), 1, 0, {QStringLiteral("zwei\nZeilen")}});
+    const QString csv = QString::fromUtf8(decode::AnnotationCsv(result, 13));
+    QCOMPARE(csv, QStringLiteral("Startsample,Endsample,Startzeit (ms),Endzeit (ms),Dekoder,Zeile,Text\n"
+                                 "3,5,48,80,uart,RX,\"Er sagte \"\"ja\"\"\"\n"
+                                 "7,9,112,144,uart,RX,\"a,b\"\n"
+                                 "10,12,160,192,uart,RX,\"zwei\nZeilen\"\n"));
+}
+
+QTEST_GUILESS_MAIN(AnnotationTableTest)
+#include "test_annotationtable.moc"

@@ -1,0 +1,257 @@
+#include "window/DecoderPanel.h"
+
+#include "capture/SamplingFile.h"
+#include "capture/ViewGeometry.h"
+#include "decode/AnnotationTable.h"
+#include "decode/DecoderCatalog.h"
+#include "decode/StripLayout.h"
+#include "platform/ErrorBox.h"
+#include "window/AnnotationStrip.h"
+#include "window/DecoderSettings.h"
+#include "window/Unit1.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace window {
+namespace {
+
+constexpr int StackRole = Qt::UserRole;
+constexpr int LayerRole = Qt::UserRole + 1;
+
+QTableWidgetItem* Cell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+} // namespace
+
+DecoderPanel::DecoderPanel(TForm1* form, QWidget* parent, decode::RunFunction run)
+    : QWidget(parent), Form(form), Worker(new decode::DecodeWorker(this, std::move(run)))
+{
+    setObjectName(QStringLiteral("DecoderPanel"));
+    BuildLayout();
+    // The decoders load on the worker's thread; the window is usable meanwhile.
+    Available->addItem(QStringLiteral("Dekoder werden geladen …"));
+    Available->item(0)->setFlags(Qt::NoItemFlags);
+    connect(Worker, &decode::DecodeWorker::CatalogReady, this, &DecoderPanel::ListDecoders);
+    Worker->Start();
+    connect(Filter, &QLineEdit::textChanged, this, &DecoderPanel::FilterDecoders);
+    connect(Available, &QListWidget::currentRowChanged, this, &DecoderPanel::UpdateButtons);
+    connect(Available, &QListWidget::itemDoubleClicked, this, &DecoderPanel::AddDecoder);
+    connect(AddButton, &QPushButton::clicked, this, &DecoderPanel::AddDecoder);
+    connect(StackButton, &QPushButton::clicked, this, &DecoderPanel::StackDecoder);
+    connect(RemoveButton, &QPushButton::clicked, this, &DecoderPanel::RemoveLayer);
+    connect(Layers, &QListWidget::currentRowChanged, this, &DecoderPanel::ShowChosenLayer);
+    connect(Settings, &DecoderSettings::Changed, this, [this](const decode::DecoderSetup& setup) {
+        const QListWidgetItem* item = Layers->currentItem();
+        if (!item)
+            return;
+        Stacks[item->data(StackRole).toUInt()].layers[item->data(LayerRole).toUInt()] = setup;
+        Redecode();
+    });
+    connect(Table, &QTableWidget::cellDoubleClicked, this, &DecoderPanel::TableDoubleClicked);
+    connect(CsvButton, &QPushButton::clicked, this, &DecoderPanel::CsvClick);
+    connect(Worker, &decode::DecodeWorker::ResultReady, this, &DecoderPanel::ShowResult);
+
+    connect(Form, &TForm1::CaptureReplaced, this, &DecoderPanel::Redecode);
+    connect(Form->SampleRate, &QComboBox::currentIndexChanged, this, &DecoderPanel::Redecode);
+    connect(Form, &TForm1::CaptureDrawn, this, &DecoderPanel::FollowView);
+    SetTableHeader(Form->SampleRate->currentIndex());
+    FollowView();
+    UpdateButtons();
+}
+
+void DecoderPanel::ListDecoders()
+{
+    Available->clear();
+    for (const decode::DecoderInfo& info : decode::InstalledDecoders()) {
+        auto* item = new QListWidgetItem(QStringLiteral("%1 – %2").arg(info.id, info.longName), Available);
+        item->setData(Qt::UserRole, info.id);
+        item->setToolTip(info.description);
+    }
+    Listed = true;
+    FilterDecoders(Filter->text());
+    ShowChosenLayer();
+    emit DecodersListed();
+}
+
+void DecoderPanel::FilterDecoders(const QString& text)
+{
+    for (int i = 0; i < Available->count(); ++i)
+        Available->item(i)->setHidden(!Available->item(i)->text().contains(text, Qt::CaseInsensitive));
+}
+
+void DecoderPanel::SetConfig(const decode::DecodeConfig& config)
+{
+    Stacks = config;
+    ListLayers(0, 0);
+    Redecode();
+}
+
+void DecoderPanel::AddDecoder()
+{
+    const QListWidgetItem* chosen = Available->currentItem();
+    if (!Listed || !chosen || chosen->isHidden())
+        return;
+    Stacks.push_back({{{chosen->data(Qt::UserRole).toString(), {}, {}}}});
+    ListLayers(int(Stacks.size()) - 1, 0);
+    Redecode();
+}
+
+void DecoderPanel::StackDecoder()
+{
+    const QListWidgetItem* chosen = Available->currentItem();
+    const QListWidgetItem* layer = Layers->currentItem();
+    if (!Listed || !chosen || !layer)
+        return;
+    const int stack = layer->data(StackRole).toInt();
+    auto& layers = Stacks[std::size_t(stack)].layers;
+    layers.push_back({chosen->data(Qt::UserRole).toString(), {}, {}});
+    ListLayers(stack, int(layers.size()) - 1);
+    Redecode();
+}
+
+void DecoderPanel::RemoveLayer()
+{
+    const QListWidgetItem* layer = Layers->currentItem();
+    if (!layer)
+        return;
+    // What sat on the layer reads nothing any more and goes with it.
+    const auto stack = layer->data(StackRole).toUInt();
+    const auto index = layer->data(LayerRole).toUInt();
+    auto& layers = Stacks[stack].layers;
+    layers.erase(layers.begin() + index, layers.end());
+    if (layers.empty())
+        Stacks.erase(Stacks.begin() + stack);
+    ListLayers(0, 0);
+    Redecode();
+}
+
+void DecoderPanel::ListLayers(int selectStack, int selectLayer)
+{
+    const QSignalBlocker blocker(Layers);
+    Layers->clear();
+    for (std::size_t s = 0; s < Stacks.size(); ++s)
+        for (std::size_t l = 0; l < Stacks[s].layers.size(); ++l) {
+            const QString indent(int(l) * 3, u' ');
+            auto* item =
+                new QListWidgetItem(indent + (l ? QStringLiteral("↳ ") : QString()) + Stacks[s].layers[l].id, Layers);
+            item->setData(StackRole, int(s));
+            item->setData(LayerRole, int(l));
+            if (int(s) == selectStack && int(l) == selectLayer)
+                Layers->setCurrentItem(item);
+        }
+    ShowChosenLayer();
+}
+
+void DecoderPanel::ShowChosenLayer()
+{
+    const QListWidgetItem* item = Layers->currentItem();
+    if (!item || !Listed) {
+        Settings->Show(nullptr, {}, false);
+    } else {
+        const int layer = item->data(LayerRole).toInt();
+        const decode::DecoderSetup& setup = Stacks[item->data(StackRole).toUInt()].layers[std::size_t(layer)];
+        Settings->Show(decode::FindDecoder(setup.id), setup, layer == 0);
+    }
+    UpdateButtons();
+}
+
+void DecoderPanel::UpdateButtons()
+{
+    if (!Listed) {
+        for (QPushButton* button : {AddButton, StackButton, RemoveButton, CsvButton})
+            button->setEnabled(false);
+        return;
+    }
+    const QListWidgetItem* chosen = Available->currentItem();
+    const decode::DecoderInfo* candidate =
+        chosen ? decode::FindDecoder(chosen->data(Qt::UserRole).toString()) : nullptr;
+    AddButton->setEnabled(candidate && candidate->inputs.contains(QStringLiteral("logic")));
+    const QListWidgetItem* layer = Layers->currentItem();
+    const decode::DecoderInfo* top = nullptr;
+    if (layer)
+        top = decode::FindDecoder(Stacks[layer->data(StackRole).toUInt()].layers.back().id);
+    StackButton->setEnabled(candidate && top && decode::CanStack(*top, *candidate));
+    RemoveButton->setEnabled(layer != nullptr);
+    CsvButton->setEnabled(!Shown.annotations.empty());
+}
+
+void DecoderPanel::Redecode()
+{
+    RequestedRate = Form->SampleRate->currentIndex();
+    Worker->Request(Stacks, Form->Capture.Samples, RequestedRate);
+}
+
+void DecoderPanel::ShowResult(quint64, const decode::DecodeResult& result)
+{
+    Shown = result;
+    ShownRate = RequestedRate;
+    Strip->SetResult(Shown);
+    Table->clear();
+    SetTableHeader(ShownRate);
+    Table->setRowCount(int(Shown.annotations.size()));
+    for (int row = 0; row < Table->rowCount(); ++row) {
+        const decode::Annotation& a = Shown.annotations[std::size_t(row)];
+        const QStringList texts{a.decoder,
+                                decode::RowName(a),
+                                QString::number(a.start),
+                                QString::number(a.end),
+                                QString::number(decode::TimeInUnit(a.start, ShownRate)),
+                                QString::number(decode::TimeInUnit(a.end, ShownRate)),
+                                a.texts.value(0)};
+        for (int column = 0; column < texts.size(); ++column)
+            Table->setItem(row, column, Cell(texts[column]));
+    }
+    Table->resizeColumnsToContents();
+    UpdateButtons();
+    emit ResultShown();
+}
+
+void DecoderPanel::SetTableHeader(int rateIndex)
+{
+    const QString unit = decode::TimeUnitFor(rateIndex);
+    Table->setHorizontalHeaderLabels({QStringLiteral("Dekoder"), QStringLiteral("Zeile"), QStringLiteral("Start"),
+                                      QStringLiteral("Ende"), QStringLiteral("Start (%1)").arg(unit),
+                                      QStringLiteral("Ende (%1)").arg(unit), QStringLiteral("Text")});
+}
+
+void DecoderPanel::FollowView()
+{
+    Strip->SetView(Form->Capture.ViewStart, capture::PixelsPerSample(Form->ZoomX4->isChecked()));
+}
+
+void DecoderPanel::TableDoubleClicked(int row)
+{
+    if (row < 0 || std::size_t(row) >= Shown.annotations.size())
+        return;
+    const decode::Annotation& a = Shown.annotations[std::size_t(row)];
+    const decode::ViewChoice view =
+        decode::ViewForAnnotation(a.start, a.end, Form->Capture.ViewStart, Form->ZoomX4->isChecked());
+    Form->ShowSpan(view.viewStart, view.marker1X, view.marker2X);
+}
+
+void DecoderPanel::CsvClick()
+{
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Tabelle speichern"), QString(),
+                                     QStringLiteral("CSV (*.csv)"), nullptr, QFileDialog::DontUseNativeDialog);
+    if (!path.isEmpty())
+        StoreCsv(path);
+}
+
+void DecoderPanel::StoreCsv(const QString& path)
+{
+    if (const auto error = capture::StoreFile(path, decode::AnnotationCsv(Shown, ShownRate)))
+        platform::ShowIoError(this, *error);
+}
+
+} // namespace window

@@ -1,0 +1,79 @@
+#include "window/DecoderSettings.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace window {
+
+DecoderSettings::DecoderSettings(QWidget* parent) : QWidget(parent), Form(new QFormLayout(this))
+{
+    setObjectName(QStringLiteral("DecoderSettings"));
+    Form->setContentsMargins(0, 0, 0, 0);
+}
+
+void DecoderSettings::Show(const decode::DecoderInfo* info, const decode::DecoderSetup& setup, bool readsSamples)
+{
+    while (Form->rowCount() > 0)
+        Form->removeRow(0);
+    Current = setup;
+    if (!info)
+        return;
+    Form->addRow(new QLabel(QStringLiteral("<b>%1</b>").arg(info->longName.toHtmlEscaped()), this));
+    if (readsSamples) {
+        for (const decode::ChannelInfo& channel : info->channels)
+            AddChannel(channel, true);
+        for (const decode::ChannelInfo& channel : info->optionalChannels)
+            AddChannel(channel, false);
+    }
+    for (const decode::OptionInfo& option : info->options)
+        AddOption(option);
+}
+
+void DecoderSettings::AddChannel(const decode::ChannelInfo& channel, bool required)
+{
+    auto* choice = new QComboBox(this);
+    choice->setObjectName(QStringLiteral("channel-") + channel.id);
+    choice->addItem(QStringLiteral("keiner"), decode::NoChannel);
+    for (int k = 0; k < 8; ++k)
+        choice->addItem(QStringLiteral("CH %1").arg(k), k);
+    const auto given = Current.channels.find(channel.id);
+    choice->setCurrentIndex(given == Current.channels.end() ? 0 : choice->findData(given->second));
+    choice->setToolTip(channel.description);
+    connect(choice, &QComboBox::currentIndexChanged, this, [this, choice, id = channel.id] {
+        Current.channels[id] = choice->currentData().toInt();
+        emit Changed(Current);
+    });
+    Form->addRow(channel.name + (required ? QStringLiteral(" *") : QString()), choice);
+}
+
+void DecoderSettings::AddOption(const decode::OptionInfo& option)
+{
+    const auto given = Current.options.find(option.id);
+    const QString text = (given == Current.options.end() ? option.defaultValue : given->second).toString();
+    QWidget* field = nullptr;
+    if (!option.values.isEmpty()) {
+        auto* choice = new QComboBox(this);
+        for (const QVariant& value : option.values)
+            choice->addItem(value.toString(), value);
+        choice->setCurrentIndex(std::max(0, choice->findText(text)));
+        connect(choice, &QComboBox::currentIndexChanged, this, [this, choice, id = option.id] {
+            Current.options[id] = choice->currentData();
+            emit Changed(Current);
+        });
+        field = choice;
+    } else {
+        auto* edit = new QLineEdit(text, this);
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, id = option.id] {
+            Current.options[id] = edit->text();
+            emit Changed(Current);
+        });
+        field = edit;
+    }
+    field->setObjectName(QStringLiteral("option-") + option.id);
+    field->setToolTip(option.description);
+    Form->addRow(option.description, field);
+}
+
+} // namespace window

@@ -1,0 +1,35 @@
+// The settings of one decoder in a stack: a channel choice for each of its channels (bottom layer
+// only) and its options with their defaults and allowed values.
+#pragma once
+
+#include "decode/DecoderCatalog.h"
+#include "decode/DecoderStack.h"
+
+#include <QWidget>
+
+class QFormLayout;
+
+namespace window {
+
+class DecoderSettings : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DecoderSettings(QWidget* parent = nullptr);
+
+    // Rebuilds the fields for the decoder; nullptr empties them.
+    void Show(const decode::DecoderInfo* info, const decode::DecoderSetup& setup, bool readsSamples);
+    const decode::DecoderSetup& Setup() const { return Current; }
+
+signals:
+    void Changed(const decode::DecoderSetup& setup);
+
+private:
+    void AddChannel(const decode::ChannelInfo& channel, bool required);
+    void AddOption(const decode::OptionInfo& option);
+
+    QFormLayout* Form = nullptr;
+    decode::DecoderSetup Current;
+};
+
+} // namespace window

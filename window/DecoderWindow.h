@@ -1,0 +1,37 @@
+// The non-modal "Protokolldekoder" window: the decoders and the measurements stacked in a splitter,
+// placed below the main window where the screen allows.
+#pragma once
+
+#include <QWidget>
+
+class MeasurementsPanel;
+class QSplitter;
+class TForm1;
+
+namespace window {
+
+class DecoderPanel;
+
+class DecoderWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DecoderWindow(TForm1* form);
+
+    QSplitter* Parts = nullptr; // further parts are added here
+    DecoderPanel* Decoders = nullptr;
+    MeasurementsPanel* Measurements = nullptr;
+
+    // Shows the window, placing it the first time, and brings it to the front.
+    void ShowInFront();
+
+private:
+    void PlaceBelow(const QWidget& mainWindow);
+    // Over the markers' range of what the main window shows now.
+    void Measure();
+
+    TForm1* Form;
+    bool Placed = false;
+};
+
+} // namespace window
