@@ -23,13 +23,13 @@ QString ChosenFile(QFileDialog* dialog)
 
 void TForm1::BtnStoreClick()
 {
-    const QString path = ChosenFile(SaveDialog1);
+    const QString path = ChosenFile(SaveDialog1());
     if (path.isEmpty())
         return;
 
     const int rateIndex = SampleRate->currentIndex();
     QByteArray content;
-    if (SaveDialog1->selectedNameFilter() == capture::VcdFileFilter) {
+    if (SaveDialog1()->selectedNameFilter() == capture::VcdFileFilter) {
         content = capture::WriteVcd(Capture.Samples, Capture.TriggerPos, rateIndex, QDateTime::currentDateTime());
     } else {
         content = capture::ToByteArray(capture::EncodeSamplingFile(rateIndex, Capture.TriggerPos, Capture.Samples));
@@ -42,7 +42,7 @@ void TForm1::BtnLoadClick()
 {
     if (RunInProgress())
         return;
-    const QString path = ChosenFile(OpenDialog1);
+    const QString path = ChosenFile(OpenDialog1());
     if (path.isEmpty())
         return;
 

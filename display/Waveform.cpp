@@ -86,10 +86,12 @@ void DrawAnalogTrace(platform::Canvas& canvas, const WaveformView& view)
     }
 }
 
-void RenderView(QImage& digital, QImage& analog, const WaveformView& view)
+void RenderView(QImage& digital, QImage& analog, const WaveformView& view, const std::function<void()>& afterMarkers)
 {
     platform::Canvas digitalCanvas(digital);
     DrawDigitalTraces(digitalCanvas, view);
+    if (afterMarkers)
+        afterMarkers();
     DrawTriggerLine(digitalCanvas, view);
     platform::Canvas analogCanvas(analog);
     DrawAnalogTrace(analogCanvas, view);

@@ -9,6 +9,7 @@
 #include <QRgb>
 
 #include <cstdint>
+#include <functional>
 
 namespace display {
 
@@ -46,7 +47,9 @@ void DrawDigitalTraces(platform::Canvas& canvas, const WaveformView& view);
 void DrawTriggerLine(platform::Canvas& canvas, const WaveformView& view);
 void DrawAnalogTrace(platform::Canvas& canvas, const WaveformView& view);
 
-// The whole picture of both areas, as DrawCapture leaves it, without the read-outs.
-void RenderView(QImage& digital, QImage& analog, const WaveformView& view);
+// The whole picture of both areas. afterMarkers, when given, runs once the markers are drawn and
+// before the trigger line: DrawCapture refreshes the read-outs there.
+void RenderView(QImage& digital, QImage& analog, const WaveformView& view,
+                const std::function<void()>& afterMarkers = {});
 
 } // namespace display

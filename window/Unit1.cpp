@@ -103,6 +103,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     BuildLayout();
     ConnectHandlers();
     FormCreate();
+    DrawCapture(Capture.ViewStart, Capture.ViewEnd);
 }
 
 TForm1::~TForm1() = default;
@@ -205,16 +206,29 @@ void TForm1::BuildLayout()
     SRStart->setText(QStringLiteral("0"));
     SREnd->setText(QStringLiteral("447"));
 
-    OpenDialog1 = SamplingDialog(this, "OpenDialog1", QStringLiteral("Sampling laden"));
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setFileMode(QFileDialog::AnyFile); // a name that does not exist may be typed
-    SaveDialog1 = SamplingDialog(this, "SaveDialog1", QStringLiteral("Sampling speichern"));
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setNameFilters({capture::SamplingFileFilter, capture::VcdFileFilter});
-
     setTabOrder(ScrollBar1, SRStart);
     setTabOrder(SRStart, SREnd);
+}
+
+QFileDialog* TForm1::OpenDialog1()
+{
+    if (!OpenDialog1Built) {
+        OpenDialog1Built = SamplingDialog(this, "OpenDialog1", QStringLiteral("Sampling laden"));
+        OpenDialog1Built->setAcceptMode(QFileDialog::AcceptOpen);
+        OpenDialog1Built->setFileMode(QFileDialog::AnyFile); // a name that does not exist may be typed
+    }
+    return OpenDialog1Built;
+}
+
+QFileDialog* TForm1::SaveDialog1()
+{
+    if (!SaveDialog1Built) {
+        SaveDialog1Built = SamplingDialog(this, "SaveDialog1", QStringLiteral("Sampling speichern"));
+        SaveDialog1Built->setAcceptMode(QFileDialog::AcceptSave);
+        SaveDialog1Built->setFileMode(QFileDialog::AnyFile);
+        SaveDialog1Built->setNameFilters({capture::SamplingFileFilter, capture::VcdFileFilter});
+    }
+    return SaveDialog1Built;
 }
 
 void TForm1::ConnectHandlers()
@@ -226,7 +240,7 @@ void TForm1::ConnectHandlers()
     connect(TriggerMask, &platform::MaskEdit::Exited, this, &TForm1::TriggerMaskExit);
     connect(ZoomX4, &QCheckBox::clicked, this, &TForm1::ZoomX4Click);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
-    connect(PaintBox1, &platform::PaintBox::Painting, this, &TForm1::PaintBox1Paint);
+    connect(SampleRate, &QComboBox::currentIndexChanged, this, &TForm1::SampleRateChange);
     connect(PaintBox1, &platform::PaintBox::MousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) {
                 PaintBox1MouseDown(button, shift, pos.x(), pos.y());

@@ -80,6 +80,9 @@ DialogAnswer TypeFileName(const QString& name, const QString& nameFilter)
 {
     return [name, nameFilter](QWidget* widget) {
         if (QLineEdit* edit = NameField(widget, nameFilter)) {
+            // Until the field has the focus, Return goes to the folder list and opens a folder.
+            if (!QTest::qWaitFor([edit] { return edit->hasFocus(); }, 5000))
+                qWarning() << "the name field never got the focus";
             edit->clear();
             QTest::keyClicks(edit, name);
             QTest::keyClick(edit, Qt::Key_Return);

@@ -32,6 +32,7 @@ private slots:
     void coloursAndFonts();
     void firstStates();
     void onlyTheScrollBarIsATabStop();
+    void fileDialogsWaitForFirstUse();
     void fileDialogs();
 
 private:
@@ -215,16 +216,28 @@ void LayoutTest::onlyTheScrollBarIsATabStop()
     QCOMPARE(tabStops.front(), form_->ScrollBar1);
 }
 
+void LayoutTest::fileDialogsWaitForFirstUse()
+{
+    QVERIFY(form_->findChildren<QFileDialog*>().isEmpty());
+    QFileDialog* open = form_->OpenDialog1();
+    QCOMPARE(form_->findChildren<QFileDialog*>(), QList<QFileDialog*>{open});
+    QCOMPARE(form_->OpenDialog1(), open);
+    QFileDialog* save = form_->SaveDialog1();
+    QVERIFY(save != open);
+    QCOMPARE(form_->SaveDialog1(), save);
+    QCOMPARE(form_->findChildren<QFileDialog*>().size(), 2);
+}
+
 void LayoutTest::fileDialogs()
 {
-    QCOMPARE(form_->OpenDialog1->windowTitle(), QStringLiteral("Sampling laden"));
-    QCOMPARE(form_->SaveDialog1->windowTitle(), QStringLiteral("Sampling speichern"));
-    QVERIFY(form_->OpenDialog1->nameFilters().contains(QStringLiteral("Sampling File (*.dat)")));
-    QVERIFY(form_->SaveDialog1->nameFilters().contains(QStringLiteral("Sampling File (*.dat)")));
-    QCOMPARE(form_->SaveDialog1->acceptMode(), QFileDialog::AcceptSave);
-    QVERIFY(!form_->SaveDialog1->testOption(QFileDialog::DontConfirmOverwrite));
-    QCOMPARE(form_->OpenDialog1->fileMode(), QFileDialog::AnyFile);
-    QVERIFY(form_->SaveDialog1->defaultSuffix().isEmpty());
+    QCOMPARE(form_->OpenDialog1()->windowTitle(), QStringLiteral("Sampling laden"));
+    QCOMPARE(form_->SaveDialog1()->windowTitle(), QStringLiteral("Sampling speichern"));
+    QVERIFY(form_->OpenDialog1()->nameFilters().contains(QStringLiteral("Sampling File (*.dat)")));
+    QVERIFY(form_->SaveDialog1()->nameFilters().contains(QStringLiteral("Sampling File (*.dat)")));
+    QCOMPARE(form_->SaveDialog1()->acceptMode(), QFileDialog::AcceptSave);
+    QVERIFY(!form_->SaveDialog1()->testOption(QFileDialog::DontConfirmOverwrite));
+    QCOMPARE(form_->OpenDialog1()->fileMode(), QFileDialog::AnyFile);
+    QVERIFY(form_->SaveDialog1()->defaultSuffix().isEmpty());
 }
 
 QTEST_MAIN(LayoutTest)
