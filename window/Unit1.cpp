@@ -6,6 +6,7 @@
 #include "capture/ViewGeometry.h"
 #include "platform/MaskEdit.h"
 #include "platform/PaintBox.h"
+#include "platform/ScrollBar.h"
 #include "platform/Shape.h"
 #include "window/Pictures.h"
 #include "window/WindowFont.h"
@@ -191,7 +192,7 @@ void TForm1::BuildLayout()
     Analog->setWordWrap(true);
     Analog->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    ScrollBar1 = Place(new QScrollBar(Qt::Horizontal, this), "ScrollBar1", 48, 404, 1249, 16);
+    ScrollBar1 = Place(new platform::ScrollBar(Qt::Horizontal, this), "ScrollBar1", 48, 404, 1249, 16);
     ScrollBar1->setRange(0, capture::ScrollMaximum(false));
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setPageStep(1);
