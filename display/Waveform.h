@@ -3,7 +3,6 @@
 #pragma once
 
 #include "capture/CaptureState.h"
-#include "platform/Canvas.h"
 
 #include <QImage>
 #include <QRgb>
@@ -41,14 +40,9 @@ constexpr int AnalogLevel(std::uint8_t value)
     return (255 - value) / 2 + 1;
 }
 
-// Frame, channel traces, then marker 1 and marker 2 (the digital area up to the read-outs).
-void DrawDigitalTraces(platform::Canvas& canvas, const WaveformView& view);
-// Drawn last, so it lies on top of the markers; nothing when the trigger is outside the view.
-void DrawTriggerLine(platform::Canvas& canvas, const WaveformView& view);
-void DrawAnalogTrace(platform::Canvas& canvas, const WaveformView& view);
-
-// The whole picture of both areas. afterMarkers, when given, runs once the markers are drawn and
-// before the trigger line: DrawCapture refreshes the read-outs there.
+// The whole picture of both areas, each Format_RGB32 at its drawn size: in the digital one the
+// ground, channel traces, marker 1, marker 2 and trigger line, in that order. afterMarkers, when given, runs once the
+// markers are drawn and before the trigger line: DrawCapture refreshes the read-outs there.
 void RenderView(QImage& digital, QImage& analog, const WaveformView& view,
                 const std::function<void()>& afterMarkers = {});
 

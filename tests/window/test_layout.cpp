@@ -115,7 +115,7 @@ void LayoutTest::controls_data()
             {}, true);
     row("PaintBox2", "platform::PaintBox", "Form1", {2, 264, 1345, 135}, {}, {}, false);
     row("Analog", "QLabel", "Form1", {1368, 288, 17, 89}, "A N A L O G", {}, true);
-    row("ScrollBar1", "QScrollBar", "Form1", {48, 404, 1249, 16}, {}, {}, false);
+    row("ScrollBar1", "platform::ScrollBar", "Form1", {48, 404, 1249, 16}, {}, {}, false);
     row("SRStart", "QLineEdit", "Form1", {0, 400, 41, 21}, "0", "SRAM Range", true);
     row("SREnd", "QLineEdit", "Form1", {1304, 400, 41, 21}, "447", "SRAM Range", true);
 }
