@@ -1,22 +1,40 @@
 #include "display/Waveform.h"
 
 #include "capture/ViewGeometry.h"
+#include "platform/Canvas.h"
 #include "platform/Colours.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+
+// The traces are written scan line by scan line rather than line by line: most rows of an area
+// repeat a few patterns (the ground, a channel's edge columns), and copying a ready row is many
+// times faster than thousands of short vertical strokes down the image. What lands on each pixel
+// is what the canvas's line rules give: a level line covers its sample's p columns, an edge the
+// sample's first column from the previous level to the new one, both ends included.
 
 namespace display {
 namespace {
 
-// Samples outside the capture are never read, whatever range a caller passes.
-int FirstDrawn(const WaveformView& view)
+using Row = std::array<std::uint32_t, capture::DrawWidth>;
+
+constexpr std::uint32_t Opaque(QRgb colour)
 {
-    return std::max(view.start, 0);
+    return colour | 0xFF000000u;
 }
-int LastDrawn(const WaveformView& view)
-{
-    return std::min(view.end, capture::SampleCount - 1);
-}
+
+// Samples outside the capture are never read, whatever range a caller passes; nor are samples
+// whose columns lie right of the area.
+struct DrawnRange {
+    int first, last;
+    DrawnRange(const WaveformView& view)
+        : first(std::max(view.start, 0)),
+          last(std::min({view.end, capture::SampleCount - 1,
+                         view.start + (capture::DrawWidth - 1) / std::max(view.pixelsPerSample, 1)}))
+    {}
+    int Column(const WaveformView& view, int c) const { return (c - view.start) * view.pixelsPerSample; }
+};
 
 // Sample 0 has no predecessor; its own level stands in, so no edge is drawn before it.
 std::uint8_t Previous(const capture::SampleArray& samples, int c)
@@ -24,12 +42,135 @@ std::uint8_t Previous(const capture::SampleArray& samples, int c)
     return samples[c > 0 ? c - 1 : c];
 }
 
-// The silver-outlined black ground of an area.
-void Ground(platform::Canvas& canvas, int height)
+// The scan lines of an image, taken once: QImage::scanLine checks for sharing on every call.
+class Lines {
+public:
+    explicit Lines(QImage& image)
+        : bits_(reinterpret_cast<std::uint32_t*>(image.bits())), stride_(image.bytesPerLine() / 4),
+          rowBytes_(std::size_t(image.width()) * 4)
+    {}
+    std::uint32_t* operator[](int y) const { return bits_ + y * stride_; }
+    // The length is the image's, known only at run time: a copy of fixed size gets inlined as a
+    // string move, several times slower than the library's vector copy.
+    void Copy(int y, const Row& row) const { std::memcpy((*this)[y], row.data(), rowBytes_); }
+    void Reset(Row& row, const Row& from) const { std::memcpy(row.data(), from.data(), rowBytes_); }
+
+private:
+    std::uint32_t* bits_;
+    qsizetype stride_;
+    std::size_t rowBytes_;
+};
+
+// Columns from..to, inclusive, cut to the area.
+void Run(std::uint32_t* line, int from, int to, std::uint32_t colour)
 {
-    canvas.SetPenColor(platform::Silver);
-    canvas.SetBrushColor(platform::Black);
-    canvas.Rectangle(0, 0, capture::DrawWidth, height);
+    to = std::min(to, capture::DrawWidth - 1);
+    if (from <= to)
+        std::fill(line + from, line + to + 1, colour);
+}
+
+// The black inside of the silver-outlined ground; its top and bottom rows are all silver.
+Row GroundRow()
+{
+    Row row;
+    row.fill(Opaque(platform::Black));
+    row.front() = row.back() = Opaque(platform::Silver);
+    return row;
+}
+
+void GroundEdgeRows(const Lines& image, int height)
+{
+    Run(image[0], 0, capture::DrawWidth - 1, Opaque(platform::Silver));
+    Run(image[height - 1], 0, capture::DrawWidth - 1, Opaque(platform::Silver));
+}
+
+// A level line across a sample's p columns, cut at the area's right border.
+void LevelLine(std::uint32_t* line, int x0, int p, std::uint32_t colour)
+{
+    const int n = std::min(p, capture::DrawWidth - x0);
+    for (int i = 0; i < n; ++i)
+        line[x0 + i] = colour;
+}
+
+void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange& range)
+{
+    const Row ground = GroundRow();
+    const std::uint32_t yellow = Opaque(platform::Yellow);
+    const int p = view.pixelsPerSample;
+    GroundEdgeRows(image, capture::DigitalHeight);
+    // A channel's rows are built here, where they stay in the cache, and then copied out.
+    Row edges, levels[2]; // between the levels only the edges show; levels[b] is bit b's row
+    int y = 1;
+    for (int k = 0; k < 8; ++k) {
+        const int high = DigitalLevel(0xFF, k), low = DigitalLevel(0x00, k);
+        for (; y < high; ++y)
+            image.Copy(y, ground);
+        for (Row* row : {&edges, &levels[0], &levels[1]})
+            image.Reset(*row, ground);
+        for (int c = range.first, x0 = range.Column(view, c); c <= range.last; ++c, x0 += p) {
+            const std::uint8_t v = view.samples[std::size_t(c)];
+            if (((v ^ Previous(view.samples, c)) >> k) & 1)
+                edges[std::size_t(x0)] = levels[0][std::size_t(x0)] = levels[1][std::size_t(x0)] = yellow;
+            LevelLine(levels[(v >> k) & 1].data(), x0, p, yellow);
+        }
+        image.Copy(y++, levels[1]);
+        for (; y < low; ++y)
+            image.Copy(y, edges);
+        image.Copy(y++, levels[0]);
+    }
+    for (; y < capture::DigitalHeight - 1; ++y)
+        image.Copy(y, ground);
+}
+
+void DrawAnalog(const Lines& image, const WaveformView& view, const DrawnRange& range)
+{
+    const Row ground = GroundRow();
+    const std::uint32_t fuchsia = Opaque(platform::Fuchsia);
+    const int p = view.pixelsPerSample;
+    GroundEdgeRows(image, capture::AnalogHeight);
+
+    // Each edge is a column from one level to the other: it starts on one row and ends on
+    // another; each level line lies on one row. Lists of them by row, as linked lists in arrays.
+    constexpr int Levels = AnalogLevel(0) + 1;
+    std::array<int, Levels> startsAt, endsAt, linesAt;
+    startsAt.fill(-1);
+    endsAt.fill(-1);
+    linesAt.fill(-1);
+    std::array<int, capture::DrawWidth> nextStart{}, nextEnd{}, nextLine{};
+    for (int c = range.first; c <= range.last; ++c) {
+        const int from = AnalogLevel(Previous(view.samples, c)), to = AnalogLevel(view.samples[std::size_t(c)]);
+        const auto i = c - range.first;
+        nextLine[std::size_t(i)] = std::exchange(linesAt[std::size_t(to)], i);
+        if (from == to)
+            continue;
+        nextStart[std::size_t(i)] = std::exchange(startsAt[std::size_t(std::min(from, to))], i);
+        nextEnd[std::size_t(i)] = std::exchange(endsAt[std::size_t(std::max(from, to))], i);
+    }
+    const auto column = [&](int i) { return range.Column(view, range.first + i); };
+
+    // A view that starts before the capture reaches its first sample along that sample's level.
+    const int firstInCapture = std::max(view.start, 0);
+    const bool anyInCapture = firstInCapture <= std::min(view.end, capture::SampleCount - 1);
+    const int leadRow = anyInCapture ? AnalogLevel(view.samples[std::size_t(firstInCapture)]) : -1;
+    const int leadEnd = (firstInCapture - view.start) * p - 1;
+
+    Row row; // the ground with the columns of the edges that cross the current row
+    image.Reset(row, ground);
+    int y = 1;
+    for (; y < Levels; ++y) {
+        for (int i = startsAt[std::size_t(y)]; i >= 0; i = nextStart[std::size_t(i)])
+            row[std::size_t(column(i))] = fuchsia;
+        image.Copy(y, row);
+        std::uint32_t* line = image[y];
+        for (int i = linesAt[std::size_t(y)]; i >= 0; i = nextLine[std::size_t(i)])
+            LevelLine(line, column(i), p, fuchsia);
+        if (y == leadRow)
+            Run(line, 0, leadEnd, fuchsia);
+        for (int i = endsAt[std::size_t(y)]; i >= 0; i = nextEnd[std::size_t(i)])
+            row[std::size_t(column(i))] = ground[std::size_t(column(i))];
+    }
+    for (; y < capture::AnalogHeight - 1; ++y)
+        image.Copy(y, ground);
 }
 
 void VerticalLine(platform::Canvas& canvas, QRgb colour, int x)
@@ -41,59 +182,24 @@ void VerticalLine(platform::Canvas& canvas, QRgb colour, int x)
 
 } // namespace
 
-void DrawDigitalTraces(platform::Canvas& canvas, const WaveformView& view)
+void RenderView(QImage& digital, QImage& analog, const WaveformView& view, const std::function<void()>& afterMarkers)
 {
-    Ground(canvas, capture::DigitalHeight);
+    Q_ASSERT(digital.size() == QSize(capture::DrawWidth, capture::DigitalHeight) && digital.depth() == 32);
+    Q_ASSERT(analog.size() == QSize(capture::DrawWidth, capture::AnalogHeight) && analog.depth() == 32);
+    Q_ASSERT(view.pixelsPerSample >= 1);
+    const DrawnRange range(view);
 
-    canvas.SetPenColor(platform::Yellow);
-    const int p = view.pixelsPerSample;
-    const int first = FirstDrawn(view), last = LastDrawn(view);
-    for (int k = 0; k < capture::ChannelCount; ++k) {
-        for (int c = first; c <= last; ++c) {
-            const int x0 = (c - view.start) * p;
-            const int y = DigitalLevel(view.samples[c], k);
-            canvas.MoveTo(x0, DigitalLevel(Previous(view.samples, c), k));
-            canvas.LineTo(x0, y);
-            canvas.LineTo(x0 + p, y);
-        }
-    }
-
+    DrawDigital(Lines(digital), view, range);
+    platform::Canvas canvas(digital);
     VerticalLine(canvas, platform::Aqua, view.marker1X);
     VerticalLine(canvas, platform::Lime, view.marker2X);
-}
-
-void DrawTriggerLine(platform::Canvas& canvas, const WaveformView& view)
-{
+    if (afterMarkers)
+        afterMarkers();
+    // Drawn last, so it lies on top of the markers; none when the trigger is outside the view.
     if (view.start <= view.triggerPos && view.triggerPos <= view.end)
         VerticalLine(canvas, platform::Red, (view.triggerPos - view.start) * view.pixelsPerSample);
-}
 
-void DrawAnalogTrace(platform::Canvas& canvas, const WaveformView& view)
-{
-    Ground(canvas, capture::AnalogHeight);
-
-    canvas.SetPenColor(platform::Fuchsia);
-    const int p = view.pixelsPerSample;
-    const int first = FirstDrawn(view), last = LastDrawn(view);
-    if (first > last)
-        return;
-    canvas.MoveTo(0, AnalogLevel(view.samples[first]));
-    for (int c = first; c <= last; ++c) {
-        const int x0 = (c - view.start) * p;
-        const int a = AnalogLevel(view.samples[c]);
-        canvas.LineTo(x0, AnalogLevel(Previous(view.samples, c)));
-        canvas.LineTo(x0, a);
-        canvas.LineTo(x0 + p, a);
-    }
-}
-
-void RenderView(QImage& digital, QImage& analog, const WaveformView& view)
-{
-    platform::Canvas digitalCanvas(digital);
-    DrawDigitalTraces(digitalCanvas, view);
-    DrawTriggerLine(digitalCanvas, view);
-    platform::Canvas analogCanvas(analog);
-    DrawAnalogTrace(analogCanvas, view);
+    DrawAnalog(Lines(analog), view, range);
 }
 
 } // namespace display

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "capture/CaptureState.h"
-#include "platform/Canvas.h"
 
 #include <QImage>
 #include <QRgb>
 
 #include <cstdint>
+#include <functional>
 
 namespace display {
 
@@ -32,13 +32,10 @@ constexpr int AnalogLevel(std::uint8_t value)
     return (255 - value) / 2 + 1;
 }
 
-// Frame, channel traces, then marker 1 and marker 2 (the digital area up to the read-outs).
-void DrawDigitalTraces(platform::Canvas& canvas, const WaveformView& view);
-// Drawn last, so it lies on top of the markers; nothing when the trigger is outside the view.
-void DrawTriggerLine(platform::Canvas& canvas, const WaveformView& view);
-void DrawAnalogTrace(platform::Canvas& canvas, const WaveformView& view);
-
-// The whole picture of both areas, as DrawCapture leaves it, without the read-outs.
-void RenderView(QImage& digital, QImage& analog, const WaveformView& view);
+// The whole picture of both areas, each Format_RGB32 at its drawn size: in the digital one the
+// ground, channel traces, marker 1, marker 2 and trigger line, in that order. afterMarkers, when given, runs once the
+// markers are drawn and before the trigger line: DrawCapture refreshes the read-outs there.
+void RenderView(QImage& digital, QImage& analog, const WaveformView& view,
+                const std::function<void()>& afterMarkers = {});
 
 } // namespace display

@@ -9,14 +9,20 @@ namespace platform {
 PaintBox::PaintBox(QSize pictureSize, QWidget* parent) : QWidget(parent), picture_(pictureSize, QImage::Format_RGB32)
 {
     picture_.fill(Qt::black);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // Every pixel is painted here, so Qt need not paint the window's background underneath first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PaintBox::paintEvent(QPaintEvent*)
+void PaintBox::paintEvent(QPaintEvent* event)
 {
-    emit Painting();
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
+    const QRect dirty = event->rect();
+    const QRect shown = dirty & picture_.rect();
+    if (!shown.isEmpty())
+        painter.drawImage(shown.topLeft(), picture_, shown);
+    // Beyond the picture (the analog area's last column) the window background shows.
+    for (const QRect& rest : QRegion(dirty).subtracted(picture_.rect()))
+        painter.fillRect(rest, palette().window());
 }
 
 void PaintBox::mousePressEvent(QMouseEvent* event)

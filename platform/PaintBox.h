@@ -1,4 +1,4 @@
-// A drawing area that shows an off-screen picture and reports paint, press and wheel events.
+// A drawing area that shows an off-screen picture and reports press and wheel events.
 #pragma once
 
 #include <QImage>
@@ -10,15 +10,13 @@ class PaintBox : public QWidget {
     Q_OBJECT
 
 public:
-    // pictureSize may be smaller than the widget: the rest keeps the window background.
+    // pictureSize may be smaller than the widget: the rest shows the window background.
     PaintBox(QSize pictureSize, QWidget* parent);
 
     QImage& Picture() { return picture_; }
     const QImage& Picture() const { return picture_; }
 
 signals:
-    // Emitted at the start of every paint, before the picture is shown.
-    void Painting();
     void MousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
     // Whole wheel notches, positive away from the user.
     void WheelTurned(int notches);

@@ -27,9 +27,8 @@ DecoderWindow::DecoderWindow(TForm1* form) : QWidget(form, Qt::Window), Form(for
     Parts->addWidget(Decoders);
     Measurements = new MeasurementsPanel(Parts);
     Parts->addWidget(Measurements);
-    // Every change of capture, view, markers or zoom ends in DrawCapture; the rate changes only times.
+    // Every change of capture, view, markers, zoom or rate ends in DrawCapture.
     connect(form, &TForm1::CaptureDrawn, this, &DecoderWindow::Measure);
-    connect(form->SampleRate, &QComboBox::currentIndexChanged, this, &DecoderWindow::Measure);
     Measure();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

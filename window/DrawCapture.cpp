@@ -4,13 +4,22 @@
 #include "capture/ViewGeometry.h"
 #include "display/Readouts.h"
 #include "display/Waveform.h"
-#include "platform/Canvas.h"
 #include "platform/PaintBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QScopedValueRollback>
+
+namespace {
+
+// A field repaints on every setText, even with the same text; most read-outs stay as they are.
+void SetTextIfChanged(QLineEdit* field, const QString& text)
+{
+    if (field->text() != text)
+        field->setText(text);
+}
+
+} // namespace
 
 void TForm1::DrawCapture(int start, int end)
 {
@@ -21,26 +30,11 @@ void TForm1::DrawCapture(int start, int end)
                                      Capture.Marker1X,
                                      Capture.Marker2X,
                                      Capture.TriggerPos};
-
-    platform::Canvas digital(PaintBox1->Picture());
-    display::DrawDigitalTraces(digital, view);
-    UpdateReadouts();
-    display::DrawTriggerLine(digital, view);
-
-    platform::Canvas analog(PaintBox2->Picture());
-    display::DrawAnalogTrace(analog, view);
-
-    // Both areas only show their pictures; asking PaintBox1 again from its own paint would loop.
-    if (!PaintingDigitalArea)
-        PaintBox1->update();
+    display::RenderView(PaintBox1->Picture(), PaintBox2->Picture(), view, [this] { UpdateReadouts(); });
+    // The areas keep their pictures; their paints only show them.
+    PaintBox1->update();
     PaintBox2->update();
     emit CaptureDrawn();
-}
-
-void TForm1::PaintBox1Paint()
-{
-    const QScopedValueRollback guard(PaintingDigitalArea, true);
-    DrawCapture(Capture.ViewStart, Capture.ViewEnd);
 }
 
 void TForm1::UpdateReadouts()
@@ -48,16 +42,16 @@ void TForm1::UpdateReadouts()
     const display::ReadoutTexts texts =
         display::ComputeReadouts({Capture.Samples, SampleRate->currentIndex(), ZoomX4->isChecked(), Capture.Marker1X,
                                   Capture.Marker2X, Capture.ViewStart, Capture.TriggerPos});
-    C1Time->setText(texts.c1Time);
-    C2Time->setText(texts.c2Time);
-    DeltaTime->setText(texts.deltaTime);
-    TPos->setText(texts.tPos);
-    C1Byte->setText(texts.c1Byte);
-    C2Byte->setText(texts.c2Byte);
-    C1Chr->setText(texts.c1Chr);
-    C2Chr->setText(texts.c2Chr);
+    SetTextIfChanged(C1Time, texts.c1Time);
+    SetTextIfChanged(C2Time, texts.c2Time);
+    SetTextIfChanged(DeltaTime, texts.deltaTime);
+    SetTextIfChanged(TPos, texts.tPos);
+    SetTextIfChanged(C1Byte, texts.c1Byte);
+    SetTextIfChanged(C2Byte, texts.c2Byte);
+    SetTextIfChanged(C1Chr, texts.c1Chr);
+    SetTextIfChanged(C2Chr, texts.c2Chr);
     if (texts.freq)
-        Freq->setText(*texts.freq);
+        SetTextIfChanged(Freq, *texts.freq);
 }
 
 int TForm1::SampleAtX(int x) const

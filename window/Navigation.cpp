@@ -36,6 +36,12 @@ void TForm1::ZoomX4Click()
     ScrollBar1Change();
 }
 
+void TForm1::SampleRateChange()
+{
+    // The marker times follow the rate.
+    DrawCapture(Capture.ViewStart, Capture.ViewEnd);
+}
+
 void TForm1::PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int)
 {
     if (button == Qt::RightButton)

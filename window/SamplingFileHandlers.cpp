@@ -62,11 +62,11 @@ QByteArray FileContent(interchange::StoreFormat format, const ShownCapture& show
 void TForm1::BtnStoreClick()
 {
     const ShownCapture shown{Capture.Samples, Capture.TriggerPos, SampleRate->currentIndex(), ShownPicture(*this)};
-    const QString path = ChosenFile(SaveDialog1);
+    const QString path = ChosenFile(SaveDialog1());
     if (path.isEmpty())
         return;
 
-    const auto format = interchange::StoreFormatFor(path, SaveDialog1->selectedNameFilter());
+    const auto format = interchange::StoreFormatFor(path, SaveDialog1()->selectedNameFilter());
     if (const auto error = capture::StoreFile(path, FileContent(format, shown)))
         platform::ShowIoError(this, *error);
 }
@@ -75,7 +75,7 @@ void TForm1::BtnLoadClick()
 {
     if (RunInProgress())
         return;
-    const QString path = ChosenFile(OpenDialog1);
+    const QString path = ChosenFile(OpenDialog1());
     if (path.isEmpty())
         return;
 

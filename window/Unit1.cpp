@@ -7,6 +7,7 @@
 #include "platform/Colours.h"
 #include "platform/MaskEdit.h"
 #include "platform/PaintBox.h"
+#include "platform/ScrollBar.h"
 #include "platform/Shape.h"
 #include "window/Pictures.h"
 #include "window/WindowFont.h"
@@ -101,6 +102,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     BuildLayout();
     ConnectHandlers();
     FormCreate();
+    DrawCapture(Capture.ViewStart, Capture.ViewEnd);
 }
 
 TForm1::~TForm1() = default;
@@ -194,7 +196,7 @@ void TForm1::BuildLayout()
     Analog->setWordWrap(true);
     Analog->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    ScrollBar1 = Place(new QScrollBar(Qt::Horizontal, this), "ScrollBar1", 48, 404, 1249, 16);
+    ScrollBar1 = Place(new platform::ScrollBar(Qt::Horizontal, this), "ScrollBar1", 48, 404, 1249, 16);
     ScrollBar1->setRange(0, capture::ScrollMaximum(false));
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setPageStep(1);
@@ -209,16 +211,29 @@ void TForm1::BuildLayout()
     SRStart->setText(QStringLiteral("0"));
     SREnd->setText(QString::number(capture::StartViewEnd));
 
-    OpenDialog1 = SamplingDialog(this, "OpenDialog1", QStringLiteral("Sampling laden"));
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setFileMode(QFileDialog::AnyFile); // a name that does not exist may be typed
-    SaveDialog1 = SamplingDialog(this, "SaveDialog1", QStringLiteral("Sampling speichern"));
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setNameFilters(interchange::StoreFileFilters());
-
     setTabOrder(ScrollBar1, SRStart);
     setTabOrder(SRStart, SREnd);
+}
+
+QFileDialog* TForm1::OpenDialog1()
+{
+    if (!OpenDialog1Built) {
+        OpenDialog1Built = SamplingDialog(this, "OpenDialog1", QStringLiteral("Sampling laden"));
+        OpenDialog1Built->setAcceptMode(QFileDialog::AcceptOpen);
+        OpenDialog1Built->setFileMode(QFileDialog::AnyFile); // a name that does not exist may be typed
+    }
+    return OpenDialog1Built;
+}
+
+QFileDialog* TForm1::SaveDialog1()
+{
+    if (!SaveDialog1Built) {
+        SaveDialog1Built = SamplingDialog(this, "SaveDialog1", QStringLiteral("Sampling speichern"));
+        SaveDialog1Built->setAcceptMode(QFileDialog::AcceptSave);
+        SaveDialog1Built->setFileMode(QFileDialog::AnyFile);
+        SaveDialog1Built->setNameFilters(interchange::StoreFileFilters());
+    }
+    return SaveDialog1Built;
 }
 
 void TForm1::ConnectHandlers()
@@ -231,7 +246,7 @@ void TForm1::ConnectHandlers()
     connect(ZoomX4, &QCheckBox::clicked, this, &TForm1::ZoomX4Click);
     connect(Dekoder, &QToolButton::clicked, this, &TForm1::DekoderClick);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
-    connect(PaintBox1, &platform::PaintBox::Painting, this, &TForm1::PaintBox1Paint);
+    connect(SampleRate, &QComboBox::currentIndexChanged, this, &TForm1::SampleRateChange);
     connect(PaintBox1, &platform::PaintBox::MousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) {
                 PaintBox1MouseDown(button, shift, pos.x(), pos.y());

@@ -71,8 +71,9 @@ public:
     QScrollBar* ScrollBar1 = nullptr;
     QLineEdit* SRStart = nullptr;
     QLineEdit* SREnd = nullptr;
-    QFileDialog* OpenDialog1 = nullptr;
-    QFileDialog* SaveDialog1 = nullptr;
+    // The file dialogs are built on first use: they cost more at start-up than all the rest.
+    QFileDialog* OpenDialog1();
+    QFileDialog* SaveDialog1();
 
     // Start-up: rate, empty capture, port prompt and connection, view and markers.
     void FormCreate();
@@ -82,8 +83,8 @@ public:
     bool RunInProgress() const { return Run != nullptr; }
 
     // Display.
+    // Renders the view into both areas' pictures; their paints only show them.
     void DrawCapture(int start, int end);
-    void PaintBox1Paint();
     void UpdateReadouts();
     int SampleAtX(int x) const;
     QString SampleBitsAtX(int x) const;
@@ -91,6 +92,7 @@ public:
     // Navigation and markers.
     void ScrollBar1Change();
     void ZoomX4Click();
+    void SampleRateChange();
     void PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void PaintBoxWheelTurned(int notches);
 
@@ -130,6 +132,6 @@ private:
     QElapsedTimer LastRunEnded;
     window::DecoderWindow* Decoder = nullptr;
 
-    // Display: set while PaintBox1's own paint draws, so that paint does not schedule another.
-    bool PaintingDigitalArea = false;
+    QFileDialog* OpenDialog1Built = nullptr;
+    QFileDialog* SaveDialog1Built = nullptr;
 };

@@ -1,37 +1,36 @@
-// Drawing a full view into both images, normal and zoomed, beside merely filling them;
-// and a whole DrawCapture in the window with its read-outs.
+// Drawing a full view into both images, normal and zoomed, beside merely filling them. The worst
+// case changes every channel at every sample; the counter is what a real capture comes close to.
 #include "capture/ViewGeometry.h"
 #include "display/Waveform.h"
-#include "tests/support/PromptAnswer.h"
-#include "window/Unit1.h"
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
+
+constexpr int Repetitions = 15;
 
 struct Images {
     QImage digital{capture::DrawWidth, capture::DigitalHeight, QImage::Format_RGB32};
     QImage analog{capture::DrawWidth, capture::AnalogHeight, QImage::Format_RGB32};
 };
 
-// A counter changes the low channels at every sample: the most edges a view can have.
-capture::SampleArray Counter()
+enum Pattern { WorstCase = 0, Counter = 1 };
+
+capture::SampleArray Samples(Pattern pattern)
 {
     capture::SampleArray samples;
     for (int i = 0; i < capture::SampleCount; ++i)
-        samples[i] = std::uint8_t(i);
+        samples[i] = pattern == WorstCase ? std::uint8_t(i & 1 ? 0xFF : 0x00) : std::uint8_t(i);
     return samples;
 }
 
+// The floor: both images filled with the ground colour and nothing drawn.
 void BM_FillBothImages(benchmark::State& state)
 {
     Images images;
@@ -43,12 +42,12 @@ void BM_FillBothImages(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_FillBothImages);
+BENCHMARK(BM_FillBothImages)->Repetitions(Repetitions);
 
 void BM_RenderView(benchmark::State& state)
 {
     const bool zoom = state.range(0) != 0;
-    const capture::SampleArray samples = Counter();
+    const capture::SampleArray samples = Samples(Pattern(state.range(1)));
     const int start = 700;
     const display::WaveformView view{
         samples, start, capture::ViewEndFor(start, zoom), capture::PixelsPerSample(zoom), 15, 30, start + 20};
@@ -60,60 +59,59 @@ void BM_RenderView(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_RenderView)->ArgName("zoom")->Arg(0)->Arg(1);
+BENCHMARK(BM_RenderView)
+    ->ArgNames({"zoom", "counter"})
+    ->ArgsProduct({{0, 1}, {WorstCase, Counter}})
+    ->Repetitions(Repetitions);
 
-std::unique_ptr<TForm1> Form;
-
-void BM_DrawCaptureWithReadouts(benchmark::State& state)
-{
-    Form->ZoomX4->setChecked(state.range(0) != 0);
-    Form->Capture.Samples = Counter();
-    Form->Capture.ViewStart = 700;
-    Form->Capture.ViewEnd = capture::ViewEndFor(700, Form->ZoomX4->isChecked());
-    for (auto _ : state)
-        Form->DrawCapture(Form->Capture.ViewStart, Form->Capture.ViewEnd);
-    QCoreApplication::processEvents(); // drop the queued repaints
-}
-BENCHMARK(BM_DrawCaptureWithReadouts)->ArgName("zoom")->Arg(0)->Arg(1);
-
-// Keeps each benchmark's time per iteration so the ratios can be printed after the run.
+// Keeps every repetition's time per iteration, so ratios can be formed repetition by repetition.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
+        std::vector<Run> aggregates;
+        for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+                times[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)]
+                    .push_back(run.GetAdjustedRealTime());
+            else
+                aggregates.push_back(run);
+        }
+        ConsoleReporter::ReportRuns(aggregates.empty() ? runs : aggregates);
     }
-    std::map<std::string, double> times;
+    std::map<std::string, std::vector<double>> times;
 };
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config; // no port link of the user's is touched
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    testsupport::AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
-    Form = std::make_unique<TForm1>();
-
-    benchmark::Initialize(&argc, argv);
+    // Repetitions interleaved at random, so a render and the fill it is divided by ran side by side.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto fill = reporter.times.find("BM_FillBothImages");
-    if (fill != reporter.times.end() && fill->second > 0) {
-        for (const char* name : {"BM_RenderView/zoom:0", "BM_RenderView/zoom:1"}) {
-            const auto render = reporter.times.find(name);
-            if (render != reporter.times.end())
-                std::printf("%s / fill: %.2f (target at most 3)\n", name, render->second / fill->second);
-        }
+    const std::vector<double>& fill = reporter.times["BM_FillBothImages"];
+    for (const auto& [name, render] : reporter.times) {
+        if (name == "BM_FillBothImages" || render.size() != fill.size() || fill.empty())
+            continue;
+        std::vector<double> ratios;
+        for (size_t i = 0; i < fill.size(); ++i)
+            ratios.push_back(render[i] / fill[i]);
+        std::printf("%s / fill: median %.2f over %zu repetitions (target at most 2)\n", name.c_str(), Median(ratios),
+                    ratios.size());
     }
-    Form.reset();
     return 0;
 }

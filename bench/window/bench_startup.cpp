@@ -1,72 +1,53 @@
-// From the port prompt being accepted to the first picture on screen, and the memory the window
-// then holds, against the simulated device.
+// Process start to the main window on screen, prompt answered and connected to the simulated
+// device, against an empty Qt window of the same size: child processes on an Xvfb of our own,
+// taking turns. Also the time from the prompt's answer to the window on screen, and memory.
+#include "bench/window/VirtualDisplay.h"
 #include "link/PortDevice.h"
-#include "platform/PaintBox.h"
 #include "sim/Device.h"
-#include "window/Unit1.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QInputDialog>
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 
-#include <unistd.h>
-
-namespace {
-
-double ResidentMiB()
+int main(int argc, char* argv[])
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
-                             : -1;
-}
-
-void BM_PromptToFirstPicture(benchmark::State& state)
-{
-    QTemporaryDir config;
+    QCoreApplication application(argc, argv);
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 15;
+    benchprobe::VirtualDisplay display;
+    if (!display.IsUp()) {
+        std::fprintf(stderr, "no Xvfb\n");
+        return 1;
+    }
+    QTemporaryDir config; // the children find the device as COM6 here, and nothing of the user's is touched
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     sim::Device device;
     QDir().mkpath(devlink::PortLinkFolder());
     QFile::link(device.SlavePath(), devlink::PortLinkFolder() + QStringLiteral("/COM6"));
 
-    for (auto _ : state) {
-        QElapsedTimer sinceAccept;
-        QTimer::singleShot(0, [&sinceAccept] {
-            if (auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
-                sinceAccept.start();
-                prompt->accept();
-            }
-        });
-        TForm1 form;
-        bool painted = false;
-        QObject::connect(form.PaintBox1, &platform::PaintBox::Painting, [&painted] { painted = true; });
-        form.show();
-        while (!painted)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        state.SetIterationTime(static_cast<double>(sinceAccept.nsecsElapsed()) / 1e9);
+    QList<double> ours, floor, ratios, afterPrompt, resident;
+    for (int round = 0; round < rounds; ++round) {
+        const benchprobe::ChildOutput window = benchprobe::RunChild(display, QStringLiteral("startup_probe"));
+        const benchprobe::ChildOutput empty = benchprobe::RunChild(display, QStringLiteral("floor_empty_window"));
+        if (window.fields.size() < 3 || empty.fields.isEmpty())
+            return 1;
+        const double oursMs = static_cast<double>(window.fields[0].toLongLong() - window.startedNs) / 1e6;
+        const double floorMs = static_cast<double>(empty.fields[0].toLongLong() - empty.startedNs) / 1e6;
+        ours << oursMs;
+        floor << floorMs;
+        ratios << oursMs / floorMs;
+        afterPrompt << static_cast<double>(window.fields[0].toLongLong() - window.fields[1].toLongLong()) / 1e6;
+        resident << window.fields[2].toDouble();
+        std::printf("round %2d: window %6.1f ms, empty window %6.1f ms\n", round + 1, oursMs, floorMs);
     }
-    state.counters["resident_MiB"] = ResidentMiB();
-}
-
-} // namespace
-
-BENCHMARK(BM_PromptToFirstPicture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    std::printf("process start to the main window on screen: median %.1f ms, empty window %.1f ms\n",
+                benchprobe::Median(ours), benchprobe::Median(floor));
+    std::printf("ratio: median %.2f over %d rounds (target at most 2)\n", benchprobe::Median(ratios), rounds);
+    std::printf("prompt answered to the window on screen: median %.1f ms (target under 300)\n",
+                benchprobe::Median(afterPrompt));
+    std::printf("resident memory on screen: median %.1f MiB (target under 80)\n", benchprobe::Median(resident));
     return 0;
 }

@@ -140,7 +140,7 @@ void SamplingDialogsTest::MoveEverythingAside()
 
 void SamplingDialogsTest::dialogsSetUp()
 {
-    QFileDialog* save = form_->SaveDialog1;
+    QFileDialog* save = form_->SaveDialog1();
     QCOMPARE(save->windowTitle(), QStringLiteral("Sampling speichern"));
     QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
     QCOMPARE(save->nameFilters(),
@@ -150,7 +150,7 @@ void SamplingDialogsTest::dialogsSetUp()
     QVERIFY(!save->testOption(QFileDialog::DontConfirmOverwrite));
     QCOMPARE(save->defaultSuffix(), QString());
 
-    QFileDialog* open = form_->OpenDialog1;
+    QFileDialog* open = form_->OpenDialog1();
     QCOMPARE(open->windowTitle(), QStringLiteral("Sampling laden"));
     QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
     QCOMPARE(open->fileMode(), QFileDialog::AnyFile);
@@ -303,15 +303,15 @@ void SamplingDialogsTest::cancelChangesNothing()
 {
     const QString folder = dir_.filePath(QStringLiteral("cancel"));
     QVERIFY(QDir().mkpath(folder));
-    form_->SaveDialog1->setDirectory(folder);
-    form_->SaveDialog1->selectFile(folder + QStringLiteral("/capture.dat"));
+    form_->SaveDialog1()->setDirectory(folder);
+    form_->SaveDialog1()->selectFile(folder + QStringLiteral("/capture.dat"));
     form_->Capture.Samples = Pattern(7);
     const WindowState before = StateOf(*form_);
     Store({testsupport::Cancel()});
     QCOMPARE(Entries(folder), QStringList());
 
     QVERIFY(WriteFile(folder + QStringLiteral("/capture.dat"), Layout(1, 2, 3, Pattern(9))));
-    form_->OpenDialog1->selectFile(folder + QStringLiteral("/capture.dat"));
+    form_->OpenDialog1()->selectFile(folder + QStringLiteral("/capture.dat"));
     Load({testsupport::Cancel()});
     QVERIFY(StateOf(*form_) == before);
 }

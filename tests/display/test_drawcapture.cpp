@@ -1,5 +1,6 @@
-// DrawCapture and the paint of the digital area in the window: what both areas show, when.
+// DrawCapture and the paints of both areas in the window: what they show, and when it is drawn.
 #include "platform/PaintBox.h"
+#include "tests/support/PromptAnswer.h"
 #include "tests/support/ReferencePicture.h"
 #include "tests/support/Wait.h"
 #include "tests/support/Windows.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,7 +62,10 @@ private slots:
     void drawsTheGivenRangeWithTheZoom_data();
     void drawsTheGivenRangeWithTheZoom();
     void readoutsComeBetweenMarkersAndTrigger();
-    void paintDrawsTheCurrentView();
+    void paintOnlyShowsThePicture();
+    void newWindowShowsTheEmptyCapture();
+    void rateChangeRefreshesTheTimes();
+    void unchangedReadoutsAreLeftAlone();
     void bothAreasShowTheNewPicture();
     void noRepaintLoop();
     void analogAreaLeavesItsLastColumnToTheWindow();
@@ -137,7 +142,7 @@ void DrawCaptureTest::readoutsComeBetweenMarkersAndTrigger()
     QCOMPARE(form.PaintBox2->Picture().pixel(500, 100) & 0xFFFFFF, 0x000000u);
 }
 
-void DrawCaptureTest::paintDrawsTheCurrentView()
+void DrawCaptureTest::paintOnlyShowsThePicture()
 {
     TForm1& form = *form_;
     SetCounter(form, 100);
@@ -145,20 +150,73 @@ void DrawCaptureTest::paintDrawsTheCurrentView()
     form.Capture.ViewStart = 700;
     form.Capture.ViewEnd = 811;
     form.Capture.Marker1X = 5;
-    form.Capture.Marker2X = 17;
-    form.Capture.TriggerPos = 701;
     form.PaintBox1->Picture().fill(Qt::white);
     form.PaintBox2->Picture().fill(Qt::white);
-    form.C1Time->clear();
+    form.C1Time->setText(QStringLiteral("untouched"));
 
     form.PaintBox1->repaint();
-    const testref::Scene scene = SceneOf(form);
-    QCOMPARE(testref::FirstDifference(form.PaintBox1->Picture(), testref::ReferenceDigital(scene)), QString());
-    QCOMPARE(testref::FirstDifference(form.PaintBox2->Picture(), testref::ReferenceAnalog(scene)), QString());
-    QCOMPARE(form.C1Time->text(), QStringLiteral("0 \u00B5s"));
-    // What the box shows is its picture.
-    const QImage shown = form.PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(testref::FirstDifference(shown, testref::ReferenceDigital(scene)), QString());
+    form.PaintBox2->repaint();
+    for (platform::PaintBox* area : {form.PaintBox1, form.PaintBox2}) {
+        QCOMPARE(area->Picture().pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+        const QImage shown = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.copy(area->Picture().rect()), area->Picture());
+    }
+    QCOMPARE(form.C1Time->text(), QStringLiteral("untouched"));
+}
+
+void DrawCaptureTest::newWindowShowsTheEmptyCapture()
+{
+    testsupport::AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
+    TForm1 fresh; // never shown, never painted
+    const testref::Scene scene = SceneOf(fresh);
+    QCOMPARE(testref::FirstDifference(fresh.PaintBox1->Picture(), testref::ReferenceDigital(scene)), QString());
+    QCOMPARE(testref::FirstDifference(fresh.PaintBox2->Picture(), testref::ReferenceAnalog(scene)), QString());
+    QCOMPARE(fresh.C1Time->text(), QStringLiteral("5 \u00B5s"));
+    QCOMPARE(fresh.Freq->text(), QStringLiteral("200000 Hz"));
+    QCOMPARE(fresh.TPos->text(), QStringLiteral("Trigger 0"));
+}
+
+void DrawCaptureTest::rateChangeRefreshesTheTimes()
+{
+    TForm1& form = *form_;
+    form.ZoomX4->setChecked(false);
+    form.SampleRate->setCurrentIndex(0);
+    form.Capture.Marker1X = 15;
+    form.Capture.Marker2X = 30;
+    form.DrawCapture(form.Capture.ViewStart, form.Capture.ViewEnd);
+    QCOMPARE(form.C2Time->text(), QStringLiteral("10 \u00B5s"));
+    form.SampleRate->setCurrentIndex(4); // 20 us a sample
+    QCOMPARE(form.C1Time->text(), QStringLiteral("100 \u00B5s"));
+    QCOMPARE(form.C2Time->text(), QStringLiteral("200 \u00B5s"));
+    QCOMPARE(form.Freq->text(), QStringLiteral("10000 Hz"));
+    form.SampleRate->setCurrentIndex(0);
+}
+
+void DrawCaptureTest::unchangedReadoutsAreLeftAlone()
+{
+    TForm1& form = *form_;
+    form.Capture.Samples.fill(0x41);
+    form.ZoomX4->setChecked(false);
+    form.Capture.ViewStart = 0;
+    form.Capture.ViewEnd = 447;
+    form.Capture.TriggerPos = 0;
+    form.DrawCapture(0, 447);
+
+    // Setting a field's text anew, even the same text, drops what the user selected in it.
+    const QList<QLineEdit*> fields{form.C1Time, form.C2Time, form.DeltaTime, form.TPos, form.C1Byte,
+                                   form.C2Byte, form.C1Chr,  form.C2Chr,     form.Freq};
+    for (QLineEdit* field : fields)
+        field->selectAll();
+    form.Capture.ViewStart = 1; // the same samples under the markers, the same times
+    form.Capture.ViewEnd = 448;
+    form.DrawCapture(1, 448);
+    for (QLineEdit* field : fields)
+        QVERIFY2(field->hasSelectedText(), qPrintable(field->objectName()));
+
+    form.Capture.Samples[1 + 15 / 3] = 0x42; // under marker 1 only
+    form.DrawCapture(1, 448);
+    QCOMPARE(form.C1Chr->text(), QStringLiteral("B"));
+    QVERIFY(form.C2Chr->hasSelectedText());
 }
 
 void DrawCaptureTest::bothAreasShowTheNewPicture()

@@ -93,6 +93,16 @@ void WaveformTest::matchesRules_data()
     zoomNoise.marker2X = 12;
     zoomNoise.triggerPos = 38;
     QTest::newRow("scrambled bytes zoomed") << zoomNoise;
+
+    // Every channel changes at every sample: the most edges a view can have.
+    Scene worst = Counter(700, false);
+    for (int i = 0; i < capture::SampleCount; ++i)
+        worst.samples[i] = std::uint8_t(i & 1 ? 0xFF : 0x00);
+    QTest::newRow("every channel changes at every sample") << worst;
+    Scene worstZoomed = worst;
+    worstZoomed.p = 12;
+    worstZoomed.end = worst.start + 111;
+    QTest::newRow("every channel changes at every sample, zoomed") << worstZoomed;
 }
 
 void WaveformTest::matchesRules()

@@ -34,6 +34,7 @@ private slots:
     void labelsAreLeftJustified();
     void firstStates();
     void onlyTheScrollBarIsATabStop();
+    void fileDialogsWaitForFirstUse();
     void fileDialogs();
 
 private:
@@ -114,7 +115,7 @@ void LayoutTest::controls_data()
             {}, true);
     row("PaintBox2", "platform::PaintBox", "Form1", {2, 264, 1345, 135}, {}, {}, false);
     row("Analog", "QLabel", "Form1", {1368, 288, 17, 89}, "A N A L O G", {}, true);
-    row("ScrollBar1", "QScrollBar", "Form1", {48, 404, 1249, 16}, {}, {}, false);
+    row("ScrollBar1", "platform::ScrollBar", "Form1", {48, 404, 1249, 16}, {}, {}, false);
     row("SRStart", "QLineEdit", "Form1", {0, 400, 41, 21}, "0", "SRAM Range", true);
     row("SREnd", "QLineEdit", "Form1", {1304, 400, 41, 21}, "447", "SRAM Range", true);
 }
@@ -233,16 +234,28 @@ void LayoutTest::onlyTheScrollBarIsATabStop()
     QCOMPARE(tabStops.front(), form_->ScrollBar1);
 }
 
+void LayoutTest::fileDialogsWaitForFirstUse()
+{
+    QVERIFY(form_->findChildren<QFileDialog*>().isEmpty());
+    QFileDialog* open = form_->OpenDialog1();
+    QCOMPARE(form_->findChildren<QFileDialog*>(), QList<QFileDialog*>{open});
+    QCOMPARE(form_->OpenDialog1(), open);
+    QFileDialog* save = form_->SaveDialog1();
+    QVERIFY(save != open);
+    QCOMPARE(form_->SaveDialog1(), save);
+    QCOMPARE(form_->findChildren<QFileDialog*>().size(), 2);
+}
+
 void LayoutTest::fileDialogs()
 {
-    QCOMPARE(form_->OpenDialog1->windowTitle(), QStringLiteral("Sampling laden"));
-    QCOMPARE(form_->SaveDialog1->windowTitle(), QStringLiteral("Sampling speichern"));
-    QVERIFY(form_->OpenDialog1->nameFilters().contains(QStringLiteral("Sampling File (*.dat)")));
-    QVERIFY(form_->SaveDialog1->nameFilters().contains(QStringLiteral("Sampling File (*.dat)")));
-    QCOMPARE(form_->SaveDialog1->acceptMode(), QFileDialog::AcceptSave);
-    QVERIFY(!form_->SaveDialog1->testOption(QFileDialog::DontConfirmOverwrite));
-    QCOMPARE(form_->OpenDialog1->fileMode(), QFileDialog::AnyFile);
-    QVERIFY(form_->SaveDialog1->defaultSuffix().isEmpty());
+    QCOMPARE(form_->OpenDialog1()->windowTitle(), QStringLiteral("Sampling laden"));
+    QCOMPARE(form_->SaveDialog1()->windowTitle(), QStringLiteral("Sampling speichern"));
+    QVERIFY(form_->OpenDialog1()->nameFilters().contains(QStringLiteral("Sampling File (*.dat)")));
+    QVERIFY(form_->SaveDialog1()->nameFilters().contains(QStringLiteral("Sampling File (*.dat)")));
+    QCOMPARE(form_->SaveDialog1()->acceptMode(), QFileDialog::AcceptSave);
+    QVERIFY(!form_->SaveDialog1()->testOption(QFileDialog::DontConfirmOverwrite));
+    QCOMPARE(form_->OpenDialog1()->fileMode(), QFileDialog::AnyFile);
+    QVERIFY(form_->SaveDialog1()->defaultSuffix().isEmpty());
 }
 
 QTEST_MAIN(LayoutTest)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +35,8 @@ private slots:
     void wheel_data();
     void wheel();
     void wheelTurnsLikeTheScrollBar();
+    void scrollStepRepaintsOnlyTheSlider_data();
+    void scrollStepRepaintsOnlyTheSlider();
 
 private:
     // One step of a navigation script: "zoom", "end" (key), "right" (arrow button) or a position.
@@ -304,6 +307,64 @@ void NavigationTest::wheelTurnsLikeTheScrollBar()
     SendWheel(form_->PaintBox1, 1);
     const int areaWay = form_->ScrollBar1->value() - 500;
     QVERIFY((scrollBarWay < 0) == (areaWay < 0));
+}
+
+void NavigationTest::scrollStepRepaintsOnlyTheSlider_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("a step in the middle") << 700 << 701 << false;
+    QTest::newRow("a jump in the middle") << 300 << 1200 << false;
+    QTest::newRow("onto the end") << 1551 << 1552 << true;
+    QTest::newRow("off the start") << 0 << 1 << true;
+}
+
+void NavigationTest::scrollStepRepaintsOnlyTheSlider()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, whole);
+    QScrollBar* bar = form_->ScrollBar1;
+    bar->setValue(from);
+    bar->repaint();
+
+    QRegion painted;
+    bool seen = false;
+    struct Watch : QObject {
+        QRegion* region;
+        bool* seen;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                *region += static_cast<QPaintEvent*>(event)->region();
+                *seen = true;
+            }
+            return false;
+        }
+    } watch;
+    watch.region = &painted;
+    watch.seen = &seen;
+    bar->installEventFilter(&watch);
+    bar->setValue(to);
+    QTRY_VERIFY_WITH_TIMEOUT(seen, 3000);
+    bar->removeEventFilter(&watch);
+    if (whole) {
+        QCOMPARE(painted.boundingRect(), bar->rect());
+    } else {
+        int area = 0;
+        for (const QRect& rect : painted)
+            area += rect.width() * rect.height();
+        QVERIFY2(area < bar->width() * bar->height() / 10, qPrintable(QString::number(area)));
+    }
+
+    // What the screen holds after the partial repaint is what a whole repaint gives.
+    QScreen* screen = form_->screen();
+    const QPoint at = bar->mapTo(form_.get(), QPoint(0, 0));
+    const QImage partial = screen->grabWindow(form_->winId(), at.x(), at.y(), bar->width(), bar->height()).toImage();
+    bar->repaint();
+    const QImage full = screen->grabWindow(form_->winId(), at.x(), at.y(), bar->width(), bar->height()).toImage();
+    QCOMPARE(partial, full);
 }
 
 QTEST_MAIN(NavigationTest)

@@ -57,7 +57,7 @@ void StandardTextsTest::fileDialogLabels()
 {
     const auto form = testsupport::OpenDisconnectedWindow();
     QVERIFY(form);
-    for (QFileDialog* dialog : {form->OpenDialog1, form->SaveDialog1}) {
+    for (QFileDialog* dialog : {form->OpenDialog1(), form->SaveDialog1()}) {
         const auto label = [dialog](const char* name) {
             const auto* found = dialog->findChild<QLabel*>(QString::fromLatin1(name));
             return found ? found->text().remove(u'&') : QString();

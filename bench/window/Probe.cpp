@@ -1,0 +1,125 @@
+#include "bench/window/Probe.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace benchprobe {
+namespace {
+
+long long Ns(const timespec& t)
+{
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+class ExposeWatch : public QObject {
+public:
+    explicit ExposeWatch(std::function<void()> done) : done_(std::move(done)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && done_) {
+            // Qt paints and flushes the first frame while it handles this expose; report after it.
+            QTimer::singleShot(0, std::move(done_));
+            done_ = nullptr;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> done_;
+};
+
+class PaintCount : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+long long MonotonicNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return Ns(t);
+}
+
+long long ProcessCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return Ns(t);
+}
+
+double ResidentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
+                             : -1;
+}
+
+void WhenFirstShown(QWidget* window, std::function<void()> done)
+{
+    window->winId(); // creates the native window, so its QWindow can be watched before the show
+    auto* watch = new ExposeWatch(std::move(done));
+    watch->setParent(window->windowHandle());
+    window->windowHandle()->installEventFilter(watch);
+}
+
+void ShowAndWait(QWidget* window)
+{
+    bool shown = false;
+    WhenFirstShown(window, [&shown] { shown = true; });
+    window->show();
+    while (!shown)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void RunKeySteps(QWidget* target, QWidget* painted, int key, int steps)
+{
+    PaintCount paints;
+    painted->installEventFilter(&paints);
+    const auto step = [&] {
+        const int before = paints.count;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
+        QCoreApplication::sendEvent(target, &release);
+        while (paints.count == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // Whatever the paint left queued belongs to this step too.
+        QCoreApplication::processEvents();
+    };
+    for (int i = 0; i < 20; ++i) // warm-up: caches, lazily built glyphs
+        step();
+    const long long cpu0 = ProcessCpuNs(), wall0 = MonotonicNs();
+    for (int i = 0; i < steps; ++i)
+        step();
+    const long long cpu = ProcessCpuNs() - cpu0, wall = MonotonicNs() - wall0;
+    painted->removeEventFilter(&paints);
+    std::printf("%lld %lld\n", cpu / steps, wall / steps);
+    std::fflush(stdout);
+}
+
+} // namespace benchprobe

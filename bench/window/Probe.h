@@ -1,0 +1,28 @@
+// What the window benchmarks' child processes share: the moment a window is first on screen,
+// and CPU time per key-driven repaint.
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace benchprobe {
+
+// CLOCK_MONOTONIC in nanoseconds: the same clock in every process, so a parent can subtract.
+long long MonotonicNs();
+// CPU time of all threads of this process, in nanoseconds.
+long long ProcessCpuNs();
+double ResidentMiB();
+
+// Calls done once the window is exposed and its first frame has been painted.
+void WhenFirstShown(QWidget* window, std::function<void()> done);
+
+// Shows the window and returns once it is exposed and its first frame has been painted.
+void ShowAndWait(QWidget* window);
+
+// Sends steps key presses of key to target, each time waiting until painted has been painted,
+// and prints "cpu_ns_per_step wall_ns_per_step" on stdout. Call it from the top of the event
+// loop, not from an event: a repaint queued behind that event would never come.
+void RunKeySteps(QWidget* target, QWidget* painted, int key, int steps);
+
+} // namespace benchprobe

@@ -1,0 +1,32 @@
+// Scroll steps in the shown main window over a capture whose every channel changes at every
+// sample; prints CPU and wall time per step.
+#include "bench/window/Probe.h"
+#include "platform/PaintBox.h"
+#include "window/Unit1.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cstdlib>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quelvarin"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
+    const int steps = argc > 1 ? std::atoi(argv[1]) : 1000;
+    QTimer::singleShot(0, [] {
+        if (auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget()))
+            prompt->accept();
+    });
+    TForm1 Form1;
+    for (int i = 0; i < capture::SampleCount; ++i)
+        Form1.Capture.Samples[i] = std::uint8_t(i & 1 ? 0xFF : 0x00);
+    Form1.DrawCapture(Form1.Capture.ViewStart, Form1.Capture.ViewEnd);
+    benchprobe::ShowAndWait(&Form1);
+    // Down moves the scroll bar one sample on; a Qt scroll bar takes no Right.
+    benchprobe::RunKeySteps(Form1.ScrollBar1, Form1.PaintBox1, Qt::Key_Down, steps);
+    return 0;
+}
