@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <future>
@@ -47,6 +48,7 @@ private slots:
     void missingChannelShowsItsMessage();
     void stackAndRemove();
     void measurementsFollowMarkersAndRate();
+    void closingTheMainWindowEndsTheProgram();
 };
 
 void DecoderWindowTest::buttonOpensOneWindowAndStartsTheLibrary()
@@ -266,6 +268,22 @@ void DecoderWindowTest::measurementsFollowMarkersAndRate()
     form_->SampleRate->setCurrentIndex(1); // 2 µs a sample
     QCOMPARE(cell(1, 3), QStringLiteral("20 µs"));
     QCOMPARE(cell(1, 6), QStringLiteral("50 kHz"));
+}
+
+void DecoderWindowTest::closingTheMainWindowEndsTheProgram()
+{
+    OpenPanel();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(form_->DecoderWindow()->isVisible());
+    // The program's own event loop ends when its last quitting window closes; the decoder window
+    // must not keep it running.
+    QTimer::singleShot(0, form_.get(), [this] { form_->close(); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    watchdog.start(10000);
+    QCOMPARE(QApplication::exec(), 0);
 }
 
 #include "test_decoderwindow.moc"
