@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quelvarin: desktop front end of an 8-channel logic analyser on a serial port.
 #include "window/Application.h"
 #include "window/Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one capture held in memory and the view onto it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample-rate list: its texts, and the time per sample used by the read-outs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sampling file: its 2003 bytes (rate index, trigger position high byte first, samples), and
 // reading and writing it with the run time's error codes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How samples map to pixel columns in the two drawing areas, normal and 4x zoom.
 #pragma once
 

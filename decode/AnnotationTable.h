@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The annotations as table rows: sample numbers, times in the rate's unit, and the CSV export.
 #pragma once
 

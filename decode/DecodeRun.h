@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One decoding run over a capture: the annotations the decoders wrote and the errors they raised.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding off the window's thread: one run at a time, and only the newest request's result is
 // delivered; an older run is cancelled and its result dropped.
 #pragma once

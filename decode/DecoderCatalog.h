@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed decoders as plain data: channels, options, annotation classes and rows, inputs and
 // outputs, copied once from the library.
 #pragma once

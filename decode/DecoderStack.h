@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user asked to decode: stacks of decoders, each with its channels and options.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoder library's one start per process, made the first time decoding is needed.
 #pragma once
 

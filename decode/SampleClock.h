@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library takes whole hertz only: a rate that is not whole is sent with every sample repeated.
 #pragma once
 

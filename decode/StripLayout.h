@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where annotations go in the strip under the view, and how a chosen annotation moves the view and
 // the markers: the digital area's geometry, sample s at x = (s - view start) x pixels per sample.
 #pragma once

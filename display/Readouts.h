@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The marker read-outs: times, their difference and frequency, the samples under the markers.
 #pragma once
 

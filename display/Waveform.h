@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing one view of the capture: the eight channel traces with markers and trigger line in
 // the digital area, the whole byte as a stepped trace in the analog area.
 #pragma once

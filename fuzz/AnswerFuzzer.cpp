@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the gathering of the device's answer: the input is a script of arrivals (chunks of its
 // own bytes) and read attempts that run out, checked against a plain record of what was taken.
 #include "fuzz/FuzzCheck.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check the fuzz targets use: a broken invariant aborts with its text, which libFuzzer
 // reports as a crash and saves the input for.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the port text typed at start-up: splitting it (COM names and device paths), reading its
 // line settings, and mapping its port name to a device, against rules stated here independently
 // of the parsers.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang into build-fuzz/ and runs each for a bounded time (seconds,
 # default 60) on a copy of its seed corpus in fuzz/corpus/, so the repository is not written to.
 # A crash or a broken invariant fails the run; the input that did it is kept in build-fuzz/findings.

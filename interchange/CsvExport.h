@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture as a CSV table: comment lines starting with ";", a header, and one line per sample
 // with its time and the eight levels as 0/1.
 #pragma once

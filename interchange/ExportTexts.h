@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts every exported file carries: who wrote it and at which rate.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture as a sigrok session (.sr): a zip archive of a version, an INI metadata file and the
 // logic data, one byte per sample with bit k = channel k.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which format a store writes, from the dialog's filter and the name the user gave.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture as a Value Change Dump: eight 1-bit wires CH0..CH7 with each sample at its real time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One acquisition on the open port: the request, the wait for the answer and its bytes, read as
 // they arrive so the window's thread never blocks on the device.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gathers the device's answer to one request: the trigger word, then the 2000 samples.
 #pragma once
 

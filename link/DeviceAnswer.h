@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device's answer to a request: the trigger word, low byte first, then the samples.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line settings a serial device has before we open it, so that what the port text leaves out
 // stays as it was (opening through Qt would put its own defaults in their place).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Notices when the open port's line is gone (device unplugged, other side closed).
 #pragma once
 

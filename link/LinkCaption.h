@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window caption that says whether the link to the device is up.
 #pragma once
 

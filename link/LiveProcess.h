@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Process-id files (a port link's COMn.pid, a lock file in /run/lock) and whether their process runs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/MaskTextToByte.h"
 
 #include "capture/CaptureState.h"

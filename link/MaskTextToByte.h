@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trigger-mask text: whether it is one, and the byte sent to the device.
 #pragma once
 

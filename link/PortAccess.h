@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether this user can open a serial device, and in words why not.
 #pragma once
 

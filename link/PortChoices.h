@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entries the start-up prompt offers: one port text per serial device present, each shown
 // with its device, description and whether it can be opened.
 #pragma once

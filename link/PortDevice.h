@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a port name (COM6, \\.\COM12, /dev/ttyUSB0) lives on this host.
 #pragma once
 

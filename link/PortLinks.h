@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port links COMn in the link folder, each with a COMn.pid beside it when a simulated device
 // published it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port text typed at start-up ("COM6:19200,N,8,1"): port name and line settings.
 #pragma once
 

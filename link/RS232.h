@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one serial port of the program: opened from a port text, fixed time-outs, byte-wise I/O.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Edge counts, periods, pulse widths and duty cycle of each channel over a range of samples.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which samples the measurements cover: those between the two markers, or the whole capture.
 #pragma once
 

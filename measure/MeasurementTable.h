@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement table of one view: its head line, column titles and one row per channel,
 // as the panel shows it and as it goes to the clipboard.
 #pragma once

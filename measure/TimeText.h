@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times, frequencies and shares as the measurement table writes them: a decimal comma, at most
 // three decimals, the unit that keeps the number below 1000.
 #pragma once

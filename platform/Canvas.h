@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pen-and-brush canvas over an RGB32 image whose "line to" leaves the end point out,
 // drawn straight into the scan lines.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The named colours the program draws and writes with, as #RRGGBB.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows-1252 code page, single-byte text to Unicode, as Windows converts it.
 #pragma once
 

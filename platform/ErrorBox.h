@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The box that shows a failed file operation to the user.
 #pragma once
 

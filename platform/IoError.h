@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run time's numbered input/output errors: their German texts, the message for a failure,
 // and how the host's error numbers map onto them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A masked edit of eight digit positions: it checks its own text when left, restores it on Esc,
 // and reports gaining and losing the focus.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drawing area that shows an off-screen picture and reports press and wheel events.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scroll bar that repaints only where its slider was and is when the value moves.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status lamp: a filled circle with a 2-pixel black outline.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every tracked C++ file is laid out as .clang-format says, without changing any;
 # lists the files that are not. Mend them with: clang-format -i <file>...
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tries Quelvarin without hardware: installs what is missing, builds, starts the simulated device
 # in a throw-away config folder and the window beside it, so the default port text connects.
 # Arguments go to the device, e.g. --pattern counter, --fast, --silent (build/quelvarin-device --help).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test without a display. With CI=true warnings
 # are errors and the quality gates run too: each fuzz target for a bounded time (build-fuzz/), then
 # the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated device's answer to one request: its trigger rule over the input signals, and the
 // answer's bytes in wire order.
 #pragma once

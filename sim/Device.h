@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated acquisition device on a pseudo-terminal of its own, run on its own thread so a
 // program on the other side (QSerialPort on the window's thread) is never held up by it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options of the quelvarin-device program, read into device options.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the simulated device behaves: what it samples, how fast it answers, and the faults it
 // plays for tests and for trying the program's error paths.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The I2C pattern: a write of two bytes to the address, then a read of two bytes from it.
 #include "sim/Patterns.h"
 

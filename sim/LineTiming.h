@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long one byte takes on a serial line, from the line's own settings or a given baud rate.
 #pragma once
 

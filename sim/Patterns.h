@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the simulated device's eight inputs see, sample by sample: a counter for "Test" and a
 // demo mix of familiar signals for every other rate.
 #pragma once

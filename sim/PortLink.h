@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Publishes a device path as a COM name in the port link folder for as long as it lives, with a
 // process-id file beside the link so a later run can tell its own leftovers from others' links.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pseudo-terminal pair: the master side plays the device, the slave path is the serial port.
 #pragma once
 

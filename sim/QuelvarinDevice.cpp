@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quelvarin-device: the simulated acquisition device as a program, for trying Quelvarin without
 // hardware. It serves requests until Ctrl+C or SIGTERM and then takes its port link away.
 #include "capture/SampleRates.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The annotation strip under the decoder setup: one row per annotation row, columns as in the
 // digital area of the main window, the rows' names to the right.
 #pragma once

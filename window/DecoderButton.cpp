@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Dekoder" button and what the decoder window asks of the main window.
 #include "window/Unit1.h"
 

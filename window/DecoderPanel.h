@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoder part of the "Protokolldekoder" window: the installed decoders with a filter, the
 // stacks in use with their settings, and the annotations as a strip under the view and as a table.
 // It decodes the main window's capture again whenever the capture, the rate or a setting changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoder part's controls and where they sit.
 #include "window/DecoderPanel.h"
 

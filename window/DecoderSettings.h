@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings of one decoder in a stack: a channel choice for each of its channels (bottom layer
 // only) and its options with their defaults and allowed values.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The non-modal "Protokolldekoder" window: the decoders and the measurements stacked in a splitter,
 // placed below the main window where the screen allows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the view into both areas and refreshing the read-outs.
 #include "window/Unit1.h"
 

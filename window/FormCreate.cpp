@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the main window: empty capture, the port prompt and the connection.
 #include "window/Unit1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Messungen": the timing of every channel between the markers, as a table with a copy button.
 #pragma once
 

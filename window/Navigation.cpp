@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving the view, switching the zoom and placing the markers.
 #include "window/Unit1.h"
 

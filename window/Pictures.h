@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small pictures of the window: store and load buttons, and the window icon.
 #pragma once
 

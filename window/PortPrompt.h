@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up prompt for the port text, with the ports present offered in its drop-down.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storing and loading the capture through the file dialogs.
 #include "window/Unit1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The acquisition run started by the Start button, and what happens when the line is lost.
 #include "window/Unit1.h"
 

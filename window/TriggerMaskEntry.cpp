@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trigger-mask field: only binary digits are kept.
 #include "window/Unit1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its controls, the capture it shows, and the handlers of its events.
 #pragma once
 

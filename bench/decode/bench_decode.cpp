@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a new capture drawn to its UART and SPI annotations shown in the decoder window, side by
 // side with sigrok-cli doing the same decode of our VCD export as a whole program run.
 #include "interchange/VcdExport.h"

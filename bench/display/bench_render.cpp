@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing a full view into both images, normal and zoomed, beside merely filling them. The worst
 // case changes every channel at every sample; the counter is what a real capture comes close to.
 #include "capture/ViewGeometry.h"

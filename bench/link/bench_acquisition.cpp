@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole acquisition runs against the simulated device: paced at 19200 baud against the wire time,
 // and unpaced, where the run takes little more than the program's own work.
 #include "sim/Device.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window benchmarks' child processes share: the moment a window is first on screen,
 // and CPU time per key-driven repaint.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An Xvfb server of the benchmark's own on a free display, and child processes run on it.
 #pragma once
 

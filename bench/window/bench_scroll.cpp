@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPU of all threads per scroll step in the shown main window, over a capture whose every channel
 // changes at every sample, against a window that repaints one ready picture per key: child
 // processes on an Xvfb of our own, taking turns.

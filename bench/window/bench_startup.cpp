@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Process start to the main window on screen, prompt answered and connected to the simulated
 // device, against an empty Qt window of the same size: child processes on an Xvfb of our own,
 // taking turns. Also the time from the prompt's answer to the window on screen, and memory.

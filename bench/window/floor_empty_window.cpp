@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up floor: an empty Qt window of the main window's size. Prints the monotonic time at
 // which it is on screen, then ends.
 #include "bench/window/Probe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scroll-step floor: a window of the main window's size that repaints one ready picture of
 // both drawing areas' size for every key.
 #include "bench/window/Probe.h"

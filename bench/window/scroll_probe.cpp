@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scroll steps in the shown main window over a capture whose every channel changes at every
 // sample; prints CPU and wall time per step.
 #include "bench/window/Probe.h"

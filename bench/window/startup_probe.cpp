@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start as the user sees it, with the port prompt answered at once. Prints the
 // monotonic times of the main window on screen and of the prompt's answer, and the resident MiB.
 #include "bench/window/Probe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs this test program again as a child process for the permission cases. Root ignores
 // permission bits, so when the tests run as root (CI does) the child drops to "nobody".
 #pragma once

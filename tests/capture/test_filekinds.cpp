@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Only regular files are read, and storing replaces only a regular file it may write: FIFOs,
 // terminals, devices and write-protected files are refused and left as they were.
 #include "capture/SamplingFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rate list: texts, time per sample, and which selection a stored or sent index gives.
 #include "capture/SampleRates.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storing and loading through the window's real file dialogs and error boxes.
 #include "capture/SamplingFile.h"
 #include "interchange/VcdExport.h"

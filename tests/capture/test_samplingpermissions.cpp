@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Store and load through the window where permissions decide: a folder that cannot be written and
 // a write-protected capture. Root ignores permission bits, so these run in a child process that
 // is "nobody" when the tests run as root.

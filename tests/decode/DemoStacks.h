@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Captures of the simulated device and the decoder stacks that read them, shared by the decoding tests.
 #pragma once
 

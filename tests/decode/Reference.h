@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The same decode done by sigrok-cli on our VCD export of a capture, for comparison.
 #pragma once
 

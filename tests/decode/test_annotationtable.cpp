@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table's times in the rate's unit and its CSV form, over hand-made annotations.
 #include "decode/AnnotationTable.h"
 

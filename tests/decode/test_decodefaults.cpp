@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a decoding run reports instead of crashing: missing channels, wrong options, a decoder's
 // exception, stacks that do not fit; stacking that does; a cancelled run.
 #include "decode/DecodeRun.h"

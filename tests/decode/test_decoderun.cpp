@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding runs over captures of the simulated device, checked against sigrok-cli on our VCD
 // export of the same capture, at every rate.
 #include "decode/DecodeRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding off the caller's thread: a newer request wins over a slow older one, whose result is
 // never delivered, and the caller's thread is never held up.
 #include "decode/DecodeWorker.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The nine read-out texts in field order, as the read-out tests compare them.
 #pragma once
 

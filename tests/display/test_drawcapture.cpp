@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DrawCapture and the paints of both areas in the window: what they show, and when it is drawn.
 #include "platform/PaintBox.h"
 #include "tests/support/PromptAnswer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The nine read-out fields of the window, as UpdateReadouts fills them.
 #include "tests/display/ReadoutFields.h"
 #include "tests/support/Windows.h"

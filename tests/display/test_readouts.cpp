@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Read-out arithmetic without a window: marker times, sample digits and characters, all nine texts.
 #include "display/Readouts.h"
 #include "platform/Cp1252.h"

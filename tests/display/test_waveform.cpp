@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture of one view: traces, edges, zoom, markers and trigger line, pixel by pixel.
 #include "display/Waveform.h"
 #include "tests/support/ReferencePicture.h"

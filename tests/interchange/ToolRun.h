@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running the field's command-line tools on our files, and a capture that gives them work.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entries of a zip archive in memory, read with libzip.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV writer: comments, header and rows for a small capture, and the time column per rate.
 #include "interchange/CsvExport.h"
 

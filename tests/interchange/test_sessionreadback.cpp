@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sigrok-cli reads our sessions: the samples come back byte for byte, a decoder finds the
 // simulated device's UART text, and its CSV has the levels of ours. Skipped, not passed, where a
 // tool is missing.

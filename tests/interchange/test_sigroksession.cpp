@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session writer: the rate in whole hertz, the metadata text, and the archive's three entries
 // as libzip reads them back.
 #include "interchange/SigrokSession.h"

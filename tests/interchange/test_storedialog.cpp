@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storing through the window's store dialog in every format: the filter or a typed extension
 // picks the writer, and what is written is the capture and picture shown when Store was pressed.
 #include "interchange/CsvExport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which format a store writes: the filter, unless the name carries one of our extensions.
 #include "interchange/StoreFormat.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Under a real X server: the stored picture of the view is, pixel for pixel, what the window
 // showed on screen when Store was pressed.
 #include "platform/PaintBox.h"

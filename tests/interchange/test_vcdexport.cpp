@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VCD writer: the whole text for a small capture, and the timescale and timestamps per rate.
 #include "interchange/VcdExport.h"
 

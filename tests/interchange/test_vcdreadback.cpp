@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An independent reader decodes our VCD exports: the samples come back byte for byte, and the
 // simulated device's UART text is found on CH0. Skipped, not passed, where the reader is missing.
 #include "interchange/VcdExport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Acquisition runs end to end: the window, the serial routines and the simulated device over a
 // real pseudo-terminal.
 #include "link/RS232.h"

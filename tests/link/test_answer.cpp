@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answer of one run: trigger word, samples, missing bytes.
 #include "link/AnswerAssembler.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every way the device can misbehave, end to end over a pseudo-terminal: the window keeps
 // working, nothing spins, the capture is the old one or the partial one with the user told, and
 // the next normal run is right.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The caption that tells whether the link is up, on connecting and on losing the line.
 #include "link/LinkCaption.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trigger-mask text: which texts are binary, and the byte sent for a text.
 #include "link/MaskTextToByte.h"
 

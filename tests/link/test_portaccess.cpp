@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a port can be opened and why an open failed: the marks of the prompt's list and the
 // reason line. The permission case runs in a child process that is "nobody" when tests run as root.
 #include "link/PortAccess.h"

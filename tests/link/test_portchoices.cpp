@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prompt's list built from records of the system's ports, the port links and by-id names.
 #include "link/PortChoices.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Port text: split into name and settings, settings parsed, names mapped to devices.
 #include "link/PortDevice.h"
 #include "link/PortText.h"

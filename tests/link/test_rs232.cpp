@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial routines over a real pseudo-terminal published as COM6.
 #include "link/LineState.h"
 #include "link/PortDevice.h"

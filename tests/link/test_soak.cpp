@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A thousand acquisitions in a row, each tenth capture stored and loaded back: every capture
 // right, and memory flat.
 #include "capture/SamplingFile.h"

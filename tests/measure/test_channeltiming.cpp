@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timing of each channel over a range: hand-made levels, then the simulated device's demo mix.
 #include "measure/ChannelTiming.h"
 #include "sim/Answer.h"

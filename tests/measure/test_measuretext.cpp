@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement range from the markers, and the texts of times, frequencies and the head line.
 #include "measure/MeasureRange.h"
 #include "measure/MeasurementTable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The canvas's line rules: which pixels a line, a rectangle and a clipped line cover.
 #include "platform/Canvas.h"
 

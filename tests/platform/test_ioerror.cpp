@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run time's error texts, the full-stop rule and the map from host error numbers.
 #include "platform/ErrorBox.h"
 #include "platform/IoError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commits one fault of the kind named on its command line, so the sanitizer build can prove that
 // its checks and options are in force: each run must end in a failure report.
 #include <climits>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Read by ctest in a sanitizer build: the options every test process inherits, so that a plain
 # ctest there fails on a leak or on undefined behaviour. Options already in the environment win.
 set(_supp "${CMAKE_CURRENT_LIST_DIR}")

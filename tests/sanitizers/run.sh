@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the whole project with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/
 # (or the folder given) and runs every test there; a leak or undefined behaviour fails the run.
 # Further arguments go to CMake, e.g. -DQUELVARIN_WERROR=ON.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's end of a simulated device's line, opened with plain POSIX calls.
 #pragma once
 

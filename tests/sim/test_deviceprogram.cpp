@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quelvarin-device program as a child process: its link comes and goes with it, it answers
 // on the line it publishes, and it leaves a link that is not its own alone.
 #include "SlaveLine.h"

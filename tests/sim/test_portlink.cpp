@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Publishing the device as a COM name: the link and its id file come and go with their owner,
 // and a link that is not a leftover of ours is never touched.
 #include "link/PortDevice.h"

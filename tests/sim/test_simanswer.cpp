@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated device's answer without a line: patterns, the trigger rule, the wire order.
 #include "capture/SampleRates.h"
 #include "sim/Answer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated device alone, through its pseudo-terminal: the answer on the wire, stray bytes,
 // the fault modes and the pacing.
 #include "SlaveLine.h"

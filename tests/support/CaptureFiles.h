@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sampling-file bytes and real files for the store and load tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sample arrays for tests: simple enough to state the expected bytes, different enough from one
 // another that a mix-up shows.
 #pragma once

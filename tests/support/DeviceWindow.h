@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A main window connected to a simulated device through a pseudo-terminal published as COM6.
 #pragma once
 

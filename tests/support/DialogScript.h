@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers the modal dialogs a handler opens while it runs, one answer per dialog, in order.
 #pragma once
 

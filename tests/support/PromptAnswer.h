@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers the next modal dialog (the port prompt, a message box) once it is on screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each pixel of the two areas should be, worked out pixel by pixel from the drawing rules
 // rather than by drawing lines, so the renderer is checked against something it does not share.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Captures and measurements shared by the acquisition tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waits on the event loop: what a test waits for is seen as soon as the event that brings it has
 // been handled, instead of at the next turn of a sleeping poll.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the X server holds for a shown window, and real input through it, for tests that run on
 // the xcb platform (quelvarin_add_xcb_test).
 #pragma once

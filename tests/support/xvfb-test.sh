@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one test program on an X server of its own, through the xcb platform:
 #   xvfb-test.sh WIDTHxHEIGHT program [arguments...]
 # The server picks a free display itself and ends with the test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with the demo capture at "1 µs", and what the decoder window tests share.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A main window under test with its trigger-mask field at hand: entering, typing, leaving, and a
 // note of every message box as it is shown (each answered with OK).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Dekoder" button and the decoder window over the main window's capture: choosing and
 // stacking decoders, the strip in the digital area's columns, the table's double-click, rates.
 #include "tests/support/DeviceWindow.h"

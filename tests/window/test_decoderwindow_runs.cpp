@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoder window's runs and files: CSV export, a newer capture winning over a slow decode of
 // an older one, and a real acquisition decoded again.
 #include "tests/support/DeviceWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window system sees of the decoder window, on an X server of its own with the xcb
 // platform: a real click on "Dekoder" opens it, its title, and its place below the main window.
 // With QUELVARIN_SCREENSHOT set, the screen over the decoded demo capture is stored there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A check that fails while a dialog is open ends the test at once, with that failure, instead of
 // leaving the dialog waiting until the test runner's time-out.
 #include "tests/support/PromptAnswer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's controls: names, kinds, places, texts, fonts and first states.
 #include "tests/support/Windows.h"
 #include "window/Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Messungen" panel fed with the simulated device's demo capture: its cells and what it copies.
 #include "sim/Answer.h"
 #include "window/MeasurementsPanel.h"

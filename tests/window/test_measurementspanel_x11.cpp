@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Messungen" panel on a real X server: a pointer click on the copy button fills the X
 // clipboard. With QUELVARIN_SCREENSHOT=<file.png> the screen is kept as a picture afterwards.
 #include "sim/Answer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scrolling, zooming and placing markers on the real window.
 #include "tests/support/ReferencePicture.h"
 #include "tests/support/Windows.h"

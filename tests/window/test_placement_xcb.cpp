@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window opens on a real X screen, run on several screens: centred where it fits, and
 // where it does not (a 1366-pixel laptop, a scale factor of 2), its corner and rate list on screen.
 #include "tests/support/PromptAnswer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up prompt's list of ports: a pseudo-terminal published in the link folder is offered
 // with its target, choosing it puts its port text in the field, and typed texts stay as typed.
 #include "link/PortDevice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port prompt under X11: a real mouse click, as the window
 // system delivers it, picks an entry from the drop-down, and Return confirms it.
 #include "sim/PortLink.h"

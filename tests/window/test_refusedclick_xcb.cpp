@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real click away from a trigger mask that fails its check is lost: the box shows, and the
 // control clicked (Zoom x4) does not act, whichever check refused the text.
 #include "platform/MaskEdit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own buttons and dialogs speak German, as the rest of the window does.
 #include "tests/support/CaptureFiles.h"
 #include "tests/support/DialogScript.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the port prompt, the connection and what the caption and Start button then show.
 #include "link/PortDevice.h"
 #include "sim/PseudoTerminal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Titles as the window system shows them: the main window, the port prompt, the file dialogs and
 // the message boxes carry their own titles and nothing appended.
 #include "link/PortDevice.h"

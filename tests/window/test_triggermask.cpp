@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing the trigger mask on the real window: the field's own check, Esc, Enter, and the binary check.
 #include "tests/window/MaskFieldWindow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trigger mask beyond the field: the byte an acquisition sends, Start during an edit, and loading.
 #include "tests/window/MaskFieldWindow.h"
 

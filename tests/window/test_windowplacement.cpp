@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the main window opens: centred where it fits, its top-left corner on screen where not.
 #include "window/WindowPlacement.h"
 
