@@ -5,6 +5,7 @@
 #include "capture/ViewGeometry.h"
 #include "interchange/StoreFormat.h"
 #include "platform/Colours.h"
+#include "platform/FramedGroup.h"
 #include "platform/MaskEdit.h"
 #include "platform/PaintBox.h"
 #include "platform/PanelCacheStyle.h"
@@ -70,7 +71,7 @@ QLineEdit* ReadoutField(QWidget* parent, const char* name, int left, int top, in
 
 QGroupBox* ReadoutGroup(QWidget* parent, const char* name, int left, int width, QColor colour)
 {
-    auto* group = Place(new QGroupBox(QString::fromLatin1(name), parent), name, left, 0, width, 49);
+    auto* group = Place(new platform::FramedGroup(QString::fromLatin1(name), parent), name, left, 0, width, 49);
     group->setFont(window::BoldFont());
     SetTextColour(group, colour);
     // Caption set into the frame's top line, the way the fields' fixed positions expect.
