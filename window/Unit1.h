@@ -27,6 +27,7 @@ class DecoderWindow;
 
 namespace platform {
 class MaskEdit;
+class PanelCacheStyle;
 class PaintBox;
 class Shape;
 } // namespace platform
@@ -133,6 +134,8 @@ private:
     QElapsedTimer LastRunEnded;
     window::DecoderWindow* Decoder = nullptr;
 
+    // The read-out fields' frames, drawn once and blitted on every change of their text.
+    platform::PanelCacheStyle* PanelStyle = nullptr;
     QFileDialog* OpenDialog1Built = nullptr;
     QFileDialog* SaveDialog1Built = nullptr;
 };
