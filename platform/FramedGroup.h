@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A group box that skips its paint where it draws nothing: the fields inside it change often,
 // and each of their repaints would otherwise run the group's whole frame drawing underneath.
 #pragma once

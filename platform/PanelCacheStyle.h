@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A style that draws each line-edit panel once per look and blits it afterwards: read-out fields
 // change their text far more often than their frame.
 #pragma once

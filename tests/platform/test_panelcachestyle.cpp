@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A field drawn through the panel cache looks exactly as one drawn by the application's style,
 // on first paint and from the cache, and a new look is not served an old panel.
 #include "platform/PanelCacheStyle.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The read-out groups skip their paint inside the frame, where the fields change: that is only
 // right while the group draws nothing there, and only of use while the fields lie there.
 #include "tests/support/Windows.h"
