@@ -38,7 +38,9 @@ void SoakTest::thousandAcquisitions()
 {
     window::SetUpApplication();
     QTemporaryDir files;
-    testsupport::DeviceWindow bench;
+    // A shorter read time-out keeps the settle before each back-to-back request short; the device
+    // answers at once, so no byte comes near it.
+    testsupport::DeviceWindow bench({}, 20);
     TForm1& form = bench.Form();
     long residentAfterWarmUp = 0;
 
@@ -64,6 +66,8 @@ void SoakTest::thousandAcquisitions()
         if (run == 99)
             residentAfterWarmUp = ResidentKiB();
     }
+    // The device counts an answer once its last byte is written, which may be just after it is read.
+    QVERIFY(bench.Device().WaitForAnswers(1000, 5000));
     QCOMPARE(bench.Device().AnswersSent(), 1000);
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer holds freed memory back (256 MB by default) to catch late use, so resident
