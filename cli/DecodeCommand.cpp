@@ -4,6 +4,7 @@
 #include "capture/SamplingFile.h"
 #include "cli/DecoderArguments.h"
 #include "cli/FileErrors.h"
+#include "decode/AnnotationTable.h"
 #include "decode/DecodeRun.h"
 #include "decode/DecoderCatalog.h"
 
@@ -25,14 +26,6 @@ QString ClassId(const decode::Annotation& annotation)
     return info ? info->annotationClasses.value(annotation.annotationClass, number) : number;
 }
 
-QString CsvField(QString text)
-{
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n'))
-        return text;
-    text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + text + u'"';
-}
-
 QString AnnotationLine(const decode::Annotation& annotation, DecodeArguments::Style style)
 {
     const QString kind = ClassId(annotation);
@@ -41,7 +34,7 @@ QString AnnotationLine(const decode::Annotation& annotation, DecodeArguments::St
         return QStringLiteral("%1,%2,%3,%4,%5")
             .arg(annotation.start)
             .arg(annotation.end)
-            .arg(CsvField(annotation.decoder), CsvField(kind), CsvField(text));
+            .arg(decode::CsvField(annotation.decoder), decode::CsvField(kind), decode::CsvField(text));
     return QStringLiteral("%1-%2 %3 %4: %5")
         .arg(annotation.start)
         .arg(annotation.end)

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int MicrosPerMilli = 1000;
 
+} // namespace
+
 QString CsvField(const QString& text)
 {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
@@ -19,8 +21,6 @@ QString CsvField(const QString& text)
     quoted.replace(u'"', QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
 }
-
-} // namespace
 
 QString TimeUnitFor(int rateIndex)
 {

@@ -19,6 +19,9 @@ std::int64_t TimeInUnit(std::int64_t sample, int rateIndex);
 // The description of the annotation's row in its decoder, or the row number.
 QString RowName(const Annotation& annotation);
 
+// A CSV field: quoted, with quotes doubled, when it holds a comma, a quote or a line end.
+QString CsvField(const QString& text);
+
 // UTF-8, one line per annotation after the header: start and end sample, start and end time,
 // decoder, row, the longest text.
 QByteArray AnnotationCsv(const DecodeResult& result, int rateIndex);

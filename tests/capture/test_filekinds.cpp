@@ -24,21 +24,10 @@ namespace {
 
 using testsupport::Entries;
 using testsupport::Layout;
+using testsupport::Outcome;
 using testsupport::Pattern;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
-
-QString Outcome(const std::optional<platform::IoError>& error)
-{
-    return error ? platform::IoErrorMessage(*error) : QStringLiteral("ok");
-}
-
-QString Outcome(const capture::SamplingFileRead& read)
-{
-    if (read.error)
-        return platform::IoErrorMessage(*read.error);
-    return QStringLiteral("ok %1 %2").arg(read.record.rateIndex).arg(read.record.triggerPos);
-}
 
 // A pseudo-terminal's slave side: a terminal anyone may open.
 class Terminal {

@@ -22,21 +22,10 @@ namespace {
 
 using testsupport::Entries;
 using testsupport::Layout;
+using testsupport::Outcome;
 using testsupport::Ramp;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
-
-QString Outcome(const std::optional<platform::IoError>& error)
-{
-    return error ? platform::IoErrorMessage(*error) : QStringLiteral("ok");
-}
-
-QString Outcome(const capture::SamplingFileRead& read)
-{
-    if (read.error)
-        return platform::IoErrorMessage(*read.error);
-    return QStringLiteral("ok %1 %2").arg(read.record.rateIndex).arg(read.record.triggerPos);
-}
 
 // The child's side of the permission and file-size cases: one line saying what happened.
 int RunChild(const QStringList& arguments)

@@ -32,4 +32,16 @@ QStringList Entries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
+QString Outcome(const std::optional<platform::IoError>& error)
+{
+    return error ? platform::IoErrorMessage(*error) : QStringLiteral("ok");
+}
+
+QString Outcome(const capture::SamplingFileRead& read)
+{
+    if (read.error)
+        return platform::IoErrorMessage(*read.error);
+    return QStringLiteral("ok %1 %2").arg(read.record.rateIndex).arg(read.record.triggerPos);
+}
+
 } // namespace testsupport

@@ -3,12 +3,15 @@
 #pragma once
 
 #include "capture/CaptureState.h"
+#include "capture/SamplingFile.h"
+#include "platform/IoError.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 namespace testsupport {
 
@@ -19,5 +22,10 @@ bool WriteFile(const QString& path, const QByteArray& content);
 QByteArray ReadFile(const QString& path);
 // Every name in the folder, hidden ones too.
 QStringList Entries(const QString& folder);
+
+// What a store or a load came to, as a test compares it: the error box's text, "ok", or for a
+// load "ok <rate> <trigger position>".
+QString Outcome(const std::optional<platform::IoError>& error);
+QString Outcome(const capture::SamplingFileRead& read);
 
 } // namespace testsupport
