@@ -2,7 +2,6 @@
 #include "display/Waveform.h"
 
 #include "capture/ViewGeometry.h"
-#include "platform/Canvas.h"
 #include "platform/Colours.h"
 
 #include <algorithm>
@@ -26,13 +25,12 @@ constexpr std::uint32_t Opaque(QRgb colour)
 }
 
 // Samples outside the capture are never read, whatever range a caller passes; nor are samples
-// whose columns lie right of the area.
+// whose columns lie right of the image.
 struct DrawnRange {
     int first, last;
-    DrawnRange(const WaveformView& view)
+    DrawnRange(const WaveformView& view, int width)
         : first(std::max(view.start, 0)),
-          last(std::min({view.end, capture::SampleCount - 1,
-                         view.start + (capture::DrawWidth - 1) / std::max(view.pixelsPerSample, 1)}))
+          last(std::min({view.end, capture::SampleCount - 1, view.start + (width - 1) / view.pixelsPerSample}))
     {}
     int Column(const WaveformView& view, int c) const { return (c - view.start) * view.pixelsPerSample; }
 };
@@ -48,9 +46,12 @@ class Lines {
 public:
     explicit Lines(QImage& image)
         : bits_(reinterpret_cast<std::uint32_t*>(image.bits())), stride_(image.bytesPerLine() / 4),
-          rowBytes_(std::size_t(image.width()) * 4)
-    {}
+          width_(image.width()), rowBytes_(std::size_t(image.width()) * 4)
+    {
+        Q_ASSERT(image.depth() == 32 && width_ >= 1 && width_ <= capture::DrawWidth);
+    }
     std::uint32_t* operator[](int y) const { return bits_ + y * stride_; }
+    int Width() const { return width_; }
     // The length is the image's, known only at run time: a copy of fixed size gets inlined as a
     // string move, several times slower than the library's vector copy.
     void Copy(int y, const Row& row) const { std::memcpy((*this)[y], row.data(), rowBytes_); }
@@ -59,43 +60,44 @@ public:
 private:
     std::uint32_t* bits_;
     qsizetype stride_;
+    int width_;
     std::size_t rowBytes_;
 };
 
-// Columns from..to, inclusive, cut to the area.
-void Run(std::uint32_t* line, int from, int to, std::uint32_t colour)
+// Columns from..to, inclusive, cut to the image's width.
+void Run(std::uint32_t* line, int width, int from, int to, std::uint32_t colour)
 {
-    to = std::min(to, capture::DrawWidth - 1);
+    to = std::min(to, width - 1);
     if (from <= to)
         std::fill(line + from, line + to + 1, colour);
 }
 
-// The black inside of the silver-outlined ground; its top and bottom rows are all silver.
-Row GroundRow()
+// The black inside of the ground, whose top and bottom rows are all silver; as wide as the image,
+// since a strip of a few samples is drawn on every scroll step.
+Row GroundRow(int width)
 {
     Row row;
-    row.fill(Opaque(platform::Black));
-    row.front() = row.back() = Opaque(platform::Silver);
+    std::fill_n(row.begin(), width, Opaque(platform::Black));
     return row;
 }
 
 void GroundEdgeRows(const Lines& image, int height)
 {
-    Run(image[0], 0, capture::DrawWidth - 1, Opaque(platform::Silver));
-    Run(image[height - 1], 0, capture::DrawWidth - 1, Opaque(platform::Silver));
+    Run(image[0], image.Width(), 0, image.Width() - 1, Opaque(platform::Silver));
+    Run(image[height - 1], image.Width(), 0, image.Width() - 1, Opaque(platform::Silver));
 }
 
-// A level line across a sample's p columns, cut at the area's right border.
-void LevelLine(std::uint32_t* line, int x0, int p, std::uint32_t colour)
+// A level line across a sample's p columns, cut at the image's right border.
+void LevelLine(std::uint32_t* line, int width, int x0, int p, std::uint32_t colour)
 {
-    const int n = std::min(p, capture::DrawWidth - x0);
+    const int n = std::min(p, width - x0);
     for (int i = 0; i < n; ++i)
         line[x0 + i] = colour;
 }
 
 void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange& range)
 {
-    const Row ground = GroundRow();
+    const Row ground = GroundRow(image.Width());
     const std::uint32_t yellow = Opaque(platform::Yellow);
     const int p = view.pixelsPerSample;
     GroundEdgeRows(image, capture::DigitalHeight);
@@ -112,7 +114,7 @@ void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange&
             const std::uint8_t v = view.samples[std::size_t(c)];
             if (((v ^ Previous(view.samples, c)) >> k) & 1)
                 edges[std::size_t(x0)] = levels[0][std::size_t(x0)] = levels[1][std::size_t(x0)] = yellow;
-            LevelLine(levels[(v >> k) & 1].data(), x0, p, yellow);
+            LevelLine(levels[(v >> k) & 1].data(), image.Width(), x0, p, yellow);
         }
         image.Copy(y++, levels[1]);
         for (; y < low; ++y)
@@ -125,7 +127,7 @@ void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange&
 
 void DrawAnalog(const Lines& image, const WaveformView& view, const DrawnRange& range)
 {
-    const Row ground = GroundRow();
+    const Row ground = GroundRow(image.Width());
     const std::uint32_t fuchsia = Opaque(platform::Fuchsia);
     const int p = view.pixelsPerSample;
     GroundEdgeRows(image, capture::AnalogHeight);
@@ -137,7 +139,7 @@ void DrawAnalog(const Lines& image, const WaveformView& view, const DrawnRange& 
     startsAt.fill(-1);
     endsAt.fill(-1);
     linesAt.fill(-1);
-    std::array<int, capture::DrawWidth> nextStart{}, nextEnd{}, nextLine{};
+    std::array<int, capture::DrawWidth> nextStart, nextEnd, nextLine; // read only where written
     for (int c = range.first; c <= range.last; ++c) {
         const int from = AnalogLevel(Previous(view.samples, c)), to = AnalogLevel(view.samples[std::size_t(c)]);
         const auto i = c - range.first;
@@ -164,9 +166,9 @@ void DrawAnalog(const Lines& image, const WaveformView& view, const DrawnRange& 
         image.Copy(y, row);
         std::uint32_t* line = image[y];
         for (int i = linesAt[std::size_t(y)]; i >= 0; i = nextLine[std::size_t(i)])
-            LevelLine(line, column(i), p, fuchsia);
+            LevelLine(line, image.Width(), column(i), p, fuchsia);
         if (y == leadRow)
-            Run(line, 0, leadEnd, fuchsia);
+            Run(line, image.Width(), 0, leadEnd, fuchsia);
         for (int i = endsAt[std::size_t(y)]; i >= 0; i = nextEnd[std::size_t(i)])
             row[std::size_t(column(i))] = ground[std::size_t(column(i))];
     }
@@ -174,33 +176,20 @@ void DrawAnalog(const Lines& image, const WaveformView& view, const DrawnRange& 
         image.Copy(y, ground);
 }
 
-void VerticalLine(platform::Canvas& canvas, QRgb colour, int x)
-{
-    canvas.SetPenColor(colour);
-    canvas.MoveTo(x, 0);
-    canvas.LineTo(x, capture::DigitalHeight - 1);
-}
-
 } // namespace
 
-void RenderView(QImage& digital, QImage& analog, const WaveformView& view, const std::function<void()>& afterMarkers)
+void DrawDigitalTraces(QImage& digital, const WaveformView& span)
 {
-    Q_ASSERT(digital.size() == QSize(capture::DrawWidth, capture::DigitalHeight) && digital.depth() == 32);
-    Q_ASSERT(analog.size() == QSize(capture::DrawWidth, capture::AnalogHeight) && analog.depth() == 32);
-    Q_ASSERT(view.pixelsPerSample >= 1);
-    const DrawnRange range(view);
+    Q_ASSERT(digital.height() == capture::DigitalHeight && span.pixelsPerSample >= 1);
+    const Lines lines(digital);
+    DrawDigital(lines, span, DrawnRange(span, lines.Width()));
+}
 
-    DrawDigital(Lines(digital), view, range);
-    platform::Canvas canvas(digital);
-    VerticalLine(canvas, platform::Aqua, view.marker1X);
-    VerticalLine(canvas, platform::Lime, view.marker2X);
-    if (afterMarkers)
-        afterMarkers();
-    // Drawn last, so it lies on top of the markers; none when the trigger is outside the view.
-    if (view.start <= view.triggerPos && view.triggerPos <= view.end)
-        VerticalLine(canvas, platform::Red, (view.triggerPos - view.start) * view.pixelsPerSample);
-
-    DrawAnalog(Lines(analog), view, range);
+void DrawAnalogTraces(QImage& analog, const WaveformView& span)
+{
+    Q_ASSERT(analog.height() == capture::AnalogHeight && span.pixelsPerSample >= 1);
+    const Lines lines(analog);
+    DrawAnalog(lines, span, DrawnRange(span, lines.Width()));
 }
 
 } // namespace display

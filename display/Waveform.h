@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Drawing one view of the capture: the eight channel traces with markers and trigger line in
-// the digital area, the whole byte as a stepped trace in the analog area.
+// Drawing the traces of a run of samples: the eight channels in the digital area, the whole
+// byte as a stepped trace in the analog area.
 #pragma once
 
 #include "capture/CaptureState.h"
@@ -9,7 +9,6 @@
 #include <QRgb>
 
 #include <cstdint>
-#include <functional>
 
 namespace display {
 
@@ -33,10 +32,12 @@ constexpr int AnalogLevel(std::uint8_t value)
     return (255 - value) / 2 + 1;
 }
 
-// The whole picture of both areas, each Format_RGB32 at its drawn size: in the digital one the
-// ground, channel traces, marker 1, marker 2 and trigger line, in that order. afterMarkers, when given, runs once the
-// markers are drawn and before the trigger line: DrawCapture refreshes the read-outs there.
-void RenderView(QImage& digital, QImage& analog, const WaveformView& view,
-                const std::function<void()>& afterMarkers = {});
+// The ground and the traces of samples span.start..span.end, span.pixelsPerSample columns each
+// from the image's column 0, into a Format_RGB32 image of the area's height and any width up to
+// DrawWidth; columns right of the last sample keep the ground. The ground's top and bottom rows
+// are silver; its side columns are the caller's, since a strip of a few samples has no sides.
+// Each sample's columns depend on that sample and the one before it only.
+void DrawDigitalTraces(QImage& digital, const WaveformView& span);
+void DrawAnalogTraces(QImage& analog, const WaveformView& span);
 
 } // namespace display

@@ -7,9 +7,8 @@
 
 namespace platform {
 
-PaintBox::PaintBox(QSize pictureSize, QWidget* parent) : QWidget(parent), picture_(pictureSize, QImage::Format_RGB32)
+PaintBox::PaintBox(QSize pictureSize, QWidget* parent) : QWidget(parent), picture_(pictureSize)
 {
-    picture_.fill(Qt::black);
     // Every pixel is painted here, so Qt need not paint the window's background underneath first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -18,11 +17,10 @@ void PaintBox::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRect dirty = event->rect();
-    const QRect shown = dirty & picture_.rect();
-    if (!shown.isEmpty())
-        painter.drawImage(shown.topLeft(), picture_, shown);
+    const QRect area(QPoint(0, 0), picture_.Size());
+    picture_.Paint(painter, dirty & area);
     // Beyond the picture (the analog area's last column) the window background shows.
-    for (const QRect& rest : QRegion(dirty).subtracted(picture_.rect()))
+    for (const QRect& rest : QRegion(dirty).subtracted(area))
         painter.fillRect(rest, palette().window());
 }
 

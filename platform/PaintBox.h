@@ -2,6 +2,8 @@
 // A drawing area that shows an off-screen picture and reports press and wheel events.
 #pragma once
 
+#include "platform/RingPicture.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -14,8 +16,10 @@ public:
     // pictureSize may be smaller than the widget: the rest shows the window background.
     PaintBox(QSize pictureSize, QWidget* parent);
 
-    QImage& Picture() { return picture_; }
-    const QImage& Picture() const { return picture_; }
+    // What the area shows, kept as a ring so the view can move sideways cheaply.
+    RingPicture& Ring() { return picture_; }
+    // The same as one image.
+    QImage Picture() const { return picture_.Composed(); }
 
 signals:
     void MousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
@@ -28,7 +32,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    QImage picture_;
+    RingPicture picture_;
     int wheelRemainder_ = 0;
 };
 

@@ -4,7 +4,7 @@
 
 #include "capture/ViewGeometry.h"
 #include "display/Readouts.h"
-#include "display/Waveform.h"
+#include "display/ViewRenderer.h"
 #include "platform/PaintBox.h"
 
 #include <QCheckBox>
@@ -31,7 +31,7 @@ void TForm1::DrawCapture(int start, int end)
                                      Capture.Marker1X,
                                      Capture.Marker2X,
                                      Capture.TriggerPos};
-    display::RenderView(PaintBox1->Picture(), PaintBox2->Picture(), view, [this] { UpdateReadouts(); });
+    Renderer.Render(PaintBox1->Ring(), PaintBox2->Ring(), view, [this] { UpdateReadouts(); });
     // The areas keep their pictures; their paints only show them.
     PaintBox1->update();
     PaintBox2->update();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "capture/CaptureState.h"
+#include "display/ViewRenderer.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -134,6 +135,8 @@ private:
     QElapsedTimer LastRunEnded;
     window::DecoderWindow* Decoder = nullptr;
 
+    // Remembers what the areas hold, so a scroll step draws only the samples that came in.
+    display::ViewRenderer Renderer;
     // The read-out fields' frames, drawn once and blitted on every change of their text.
     platform::PanelCacheStyle* PanelStyle = nullptr;
     QFileDialog* OpenDialog1Built = nullptr;

@@ -2,7 +2,7 @@
 // Drawing a full view into both images, normal and zoomed, beside merely filling them. The worst
 // case changes every channel at every sample; the counter is what a real capture comes close to.
 #include "capture/ViewGeometry.h"
-#include "display/Waveform.h"
+#include "display/ViewRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,11 +52,12 @@ void BM_RenderView(benchmark::State& state)
     const int start = 700;
     const display::WaveformView view{
         samples, start, capture::ViewEndFor(start, zoom), capture::PixelsPerSample(zoom), 15, 30, start + 20};
-    Images images;
+    platform::RingPicture digital({capture::DrawWidth, capture::DigitalHeight});
+    platform::RingPicture analog({capture::DrawWidth, capture::AnalogHeight});
     for (auto _ : state) {
-        display::RenderView(images.digital, images.analog, view);
-        benchmark::DoNotOptimize(images.digital.constBits());
-        benchmark::DoNotOptimize(images.analog.constBits());
+        display::ViewRenderer renderer; // knows nothing drawn before: the whole view is rendered
+        renderer.Render(digital, analog, view);
+        benchmark::DoNotOptimize(renderer);
         benchmark::ClobberMemory();
     }
 }

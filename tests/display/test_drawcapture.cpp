@@ -116,21 +116,25 @@ void DrawCaptureTest::drawsTheGivenRangeWithTheZoom()
 void DrawCaptureTest::readoutsComeBetweenMarkersAndTrigger()
 {
     TForm1& form = *form_;
-    form.Capture.Samples.fill(0);
     form.ZoomX4->setChecked(false);
     form.Capture.ViewStart = 0;
     form.Capture.ViewEnd = 447;
+    // Before: the analog trace on row 100, no lines where the next picture puts them.
+    form.Capture.Samples.fill(57);
+    form.Capture.Marker1X = 10;
+    form.Capture.Marker2X = 20;
+    form.Capture.TriggerPos = -1;
+    form.DrawCapture(0, 447);
+
+    form.Capture.Samples.fill(0);
     form.Capture.Marker1X = 99;
     form.Capture.Marker2X = 150;
     form.Capture.TriggerPos = 50; // column 150, under marker 2
-    form.PaintBox1->Picture().fill(Qt::white);
-    form.PaintBox2->Picture().fill(Qt::white);
     form.C1Time->clear();
-
     QImage digital, analog;
     const auto watch = connect(form.C1Time, &QLineEdit::textChanged, this, [&] {
-        digital = form.PaintBox1->Picture().copy();
-        analog = form.PaintBox2->Picture().copy();
+        digital = form.PaintBox1->Picture();
+        analog = form.PaintBox2->Picture();
     });
     form.DrawCapture(0, 447);
     disconnect(watch);
@@ -138,7 +142,7 @@ void DrawCaptureTest::readoutsComeBetweenMarkersAndTrigger()
     QVERIFY(!digital.isNull());
     QCOMPARE(digital.pixel(99, 100) & 0xFFFFFF, 0x00FFFFu);  // marker 1 already there
     QCOMPARE(digital.pixel(150, 100) & 0xFFFFFF, 0x00FF00u); // marker 2, not yet the trigger
-    QCOMPARE(analog.pixel(500, 100) & 0xFFFFFF, 0xFFFFFFu);  // the analog area comes afterwards
+    QCOMPARE(analog.pixel(500, 100) & 0xFFFFFF, 0xFF00FFu);  // the analog area comes afterwards
     QCOMPARE(form.PaintBox1->Picture().pixel(150, 100) & 0xFFFFFF, 0xFF0000u);
     QCOMPARE(form.PaintBox2->Picture().pixel(500, 100) & 0xFFFFFF, 0x000000u);
 }
@@ -150,17 +154,21 @@ void DrawCaptureTest::paintOnlyShowsThePicture()
     form.ZoomX4->setChecked(true);
     form.Capture.ViewStart = 700;
     form.Capture.ViewEnd = 811;
+    form.DrawCapture(700, 811);
+    const QImage digital = form.PaintBox1->Picture(), analog = form.PaintBox2->Picture();
+    // A paint must show what the last DrawCapture drew, not draw the state anew.
+    SetCounter(form, 7);
+    form.Capture.ViewStart = 300;
+    form.Capture.ViewEnd = 411;
     form.Capture.Marker1X = 5;
-    form.PaintBox1->Picture().fill(Qt::white);
-    form.PaintBox2->Picture().fill(Qt::white);
     form.C1Time->setText(QStringLiteral("untouched"));
 
     form.PaintBox1->repaint();
     form.PaintBox2->repaint();
-    for (platform::PaintBox* area : {form.PaintBox1, form.PaintBox2}) {
-        QCOMPARE(area->Picture().pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+    for (const auto& [area, kept] : {std::pair{form.PaintBox1, digital}, std::pair{form.PaintBox2, analog}}) {
+        QCOMPARE(area->Picture(), kept);
         const QImage shown = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(shown.copy(area->Picture().rect()), area->Picture());
+        QCOMPARE(shown.copy(kept.rect()), kept);
     }
     QCOMPARE(form.C1Time->text(), QStringLiteral("untouched"));
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The picture of one view: traces, edges, zoom, markers and trigger line, pixel by pixel.
-#include "display/Waveform.h"
+#include "display/ViewRenderer.h"
 #include "tests/support/ReferencePicture.h"
 
 #include <QTest>
@@ -21,14 +21,14 @@ struct Rendered {
 
 Rendered Render(const Scene& scene)
 {
-    Rendered out;
+    platform::RingPicture digital({1344, 197}), analog({1344, 135});
     // Garbage first: every pixel must be drawn, nothing may be left from before.
-    out.digital.fill(0x123456);
-    out.analog.fill(0x654321);
-    display::RenderView(
-        out.digital, out.analog,
+    digital.Columns(0, 1344).fill(0x123456);
+    analog.Columns(0, 1344).fill(0x654321);
+    display::ViewRenderer().Render(
+        digital, analog,
         {scene.samples, scene.start, scene.end, scene.p, scene.marker1X, scene.marker2X, scene.triggerPos});
-    return out;
+    return {digital.Composed(), analog.Composed()};
 }
 
 QRgb At(const QImage& image, int x, int y)

@@ -79,13 +79,18 @@ QString FirstDifference(const QImage& actual, const QImage& expected)
             .arg(actual.height())
             .arg(expected.width())
             .arg(expected.height());
-    for (int y = 0; y < actual.height(); ++y)
-        for (int x = 0; x < actual.width(); ++x)
-            if ((actual.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF))
+    const QImage a = actual.convertToFormat(QImage::Format_RGB32), e = expected.convertToFormat(QImage::Format_RGB32);
+    const int width = a.width(), height = a.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* left = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* right = reinterpret_cast<const QRgb*>(e.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            if ((left[x] & 0xFFFFFF) != (right[x] & 0xFFFFFF))
                 return QStringLiteral("pixel (%1, %2) is %3, expected %4")
                     .arg(x)
                     .arg(y)
-                    .arg(Hex(actual.pixel(x, y)), Hex(expected.pixel(x, y)));
+                    .arg(Hex(left[x]), Hex(right[x]));
+    }
     return {};
 }
 

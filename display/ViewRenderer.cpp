@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "display/ViewRenderer.h"
+
+#include "capture/ViewGeometry.h"
+#include "platform/Canvas.h"
+#include "platform/Colours.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace display {
+namespace {
+
+using capture::DrawWidth;
+
+constexpr std::uint32_t Opaque(QRgb colour)
+{
+    return colour | 0xFF000000u;
+}
+
+// A view whose samples fill the width exactly, inside the capture: only such a view keeps every
+// sample's columns whole and in place when it moves by whole samples.
+bool Regular(const WaveformView& view)
+{
+    const int p = view.pixelsPerSample;
+    return DrawWidth % p == 0 && view.start >= 0 && view.end == view.start + DrawWidth / p - 1 &&
+           view.end < capture::SampleCount;
+}
+
+// The ground's outline: its side columns are silver wherever no trace runs.
+void FrameSides(platform::RingPicture& ring)
+{
+    for (const int x : {0, DrawWidth - 1}) {
+        QImage column = ring.Columns(x, 1);
+        auto* pixel = reinterpret_cast<std::uint32_t*>(column.bits());
+        const qsizetype stride = column.bytesPerLine() / 4;
+        for (int y = 1; y < column.height() - 1; ++y)
+            if (pixel[y * stride] == Opaque(platform::Black))
+                pixel[y * stride] = Opaque(platform::Silver);
+    }
+}
+
+// From row 0 down to the ground's bottom row, which stays silver; none outside the area.
+void VerticalLine(platform::RingPicture& ring, QRgb colour, int x, std::vector<int>& drawn)
+{
+    if (x < 0 || x >= DrawWidth)
+        return;
+    QImage column = ring.Columns(x, 1);
+    platform::Canvas canvas(column);
+    canvas.SetPenColor(colour);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(0, column.height() - 1);
+    drawn.push_back(x);
+}
+
+} // namespace
+
+bool ViewRenderer::Scrolls(const WaveformView& view) const
+{
+    return scrollable_ && view.pixelsPerSample == pixelsPerSample_ && Regular(view) &&
+           std::abs(view.start - start_) < DrawWidth / view.pixelsPerSample && view.samples == samples_;
+}
+
+void ViewRenderer::DrawSamples(platform::RingPicture& ring, const WaveformView& view, int first, int last,
+                               Traces traces)
+{
+    const int p = view.pixelsPerSample;
+    while (first <= last) {
+        const int x = (first - view.start) * p;
+        // The origin moves by whole samples, so no sample's columns cross the ring's wrap.
+        const int upTo = std::min(last, first + ring.ContiguousFrom(x) / p - 1);
+        QImage strip = ring.Columns(x, (upTo - first + 1) * p);
+        traces(strip, WaveformView{view.samples, first, upTo, p});
+        first = upTo + 1;
+    }
+}
+
+void ViewRenderer::Restore(platform::RingPicture& ring, const std::vector<int>& columns, int shift, Traces traces) const
+{
+    const WaveformView last{samples_, start_, start_ + DrawWidth / pixelsPerSample_ - 1, pixelsPerSample_};
+    for (const int x : columns) {
+        // A column that scrolls out is drawn over by the samples that come in.
+        if (const int stays = x - shift * pixelsPerSample_; stays < 0 || stays >= DrawWidth)
+            continue;
+        const int c = start_ + x / pixelsPerSample_;
+        DrawSamples(ring, last, c, c, traces);
+    }
+}
+
+void ViewRenderer::Update(platform::RingPicture& ring, const WaveformView& view, bool scrolls, Traces traces) const
+{
+    if (!scrolls) {
+        ring.SetOrigin(0);
+        QImage all = ring.Columns(0, DrawWidth);
+        traces(all, view);
+        return;
+    }
+    const int shift = view.start - start_, p = view.pixelsPerSample, shown = DrawWidth / p;
+    ring.SetOrigin(ring.Origin() + shift * p);
+    if (shift > 0)
+        DrawSamples(ring, view, view.start + shown - shift, view.end, traces);
+    else if (shift < 0)
+        DrawSamples(ring, view, view.start, view.start - shift - 1, traces);
+}
+
+void ViewRenderer::Render(platform::RingPicture& digital, platform::RingPicture& analog, const WaveformView& view,
+                          const std::function<void()>& afterMarkers)
+{
+    Q_ASSERT(digital.Size() == QSize(DrawWidth, capture::DigitalHeight));
+    Q_ASSERT(analog.Size() == QSize(DrawWidth, capture::AnalogHeight));
+    Q_ASSERT(view.pixelsPerSample >= 1);
+    const bool scrolls = Scrolls(view);
+    const int shift = view.start - start_;
+
+    if (scrolls)
+        Restore(digital, digitalLines_, shift, DrawDigitalTraces);
+    Update(digital, view, scrolls, DrawDigitalTraces);
+    FrameSides(digital);
+    digitalLines_ = {0, DrawWidth - 1};
+    VerticalLine(digital, platform::Aqua, view.marker1X, digitalLines_);
+    VerticalLine(digital, platform::Lime, view.marker2X, digitalLines_);
+    if (afterMarkers)
+        afterMarkers();
+    // Drawn last, so it lies on top of the markers; none when the trigger is outside the view.
+    if (view.start <= view.triggerPos && view.triggerPos <= view.end)
+        VerticalLine(digital, platform::Red, (view.triggerPos - view.start) * view.pixelsPerSample, digitalLines_);
+
+    if (scrolls)
+        Restore(analog, analogLines_, shift, DrawAnalogTraces);
+    Update(analog, view, scrolls, DrawAnalogTraces);
+    FrameSides(analog);
+    analogLines_ = {0, DrawWidth - 1};
+
+    scrollable_ = Regular(view);
+    samples_ = view.samples;
+    start_ = view.start;
+    pixelsPerSample_ = view.pixelsPerSample;
+}
+
+} // namespace display

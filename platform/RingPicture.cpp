@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/RingPicture.h"
+
+#include <QPainter>
+
+namespace platform {
+
+RingPicture::RingPicture(QSize size) : ring_(size, QImage::Format_RGB32)
+{
+    ring_.fill(Qt::black);
+}
+
+void RingPicture::SetOrigin(int origin)
+{
+    origin_ = ((origin % Width()) + Width()) % Width();
+}
+
+QImage RingPicture::Columns(int x, int width)
+{
+    Q_ASSERT(x >= 0 && width >= 1 && width <= ContiguousFrom(x));
+    return QImage(ring_.bits() + qsizetype(RingColumn(x)) * 4, width, ring_.height(), ring_.bytesPerLine(),
+                  QImage::Format_RGB32);
+}
+
+void RingPicture::Paint(QPainter& painter, const QRect& dirty) const
+{
+    // Picture columns 0 .. Width()-origin-1 are the ring's right part, the others its left part.
+    const int split = Width() - origin_;
+    const QRect right = dirty & QRect(0, 0, split, ring_.height());
+    const QRect left = dirty & QRect(split, 0, origin_, ring_.height());
+    if (!right.isEmpty())
+        painter.drawImage(right.topLeft(), ring_, right.translated(origin_, 0));
+    if (!left.isEmpty())
+        painter.drawImage(left.topLeft(), ring_, left.translated(-split, 0));
+}
+
+QImage RingPicture::Composed() const
+{
+    QImage picture(ring_.size(), QImage::Format_RGB32);
+    QPainter painter(&picture);
+    Paint(painter, picture.rect());
+    return picture;
+}
+
+} // namespace platform

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Views drawn one after another into the same pictures, the way scrolling, zooming and marker
+// clicks draw them: each picture must be exactly the picture of its view alone.
+#include "display/ViewRenderer.h"
+#include "tests/support/ReferencePicture.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+struct Step {
+    int start;
+    bool zoom;
+    int marker1X = 15;
+    int marker2X = 30;
+    int triggerPos = 100;
+};
+
+capture::SampleArray Noise(quint32 seed)
+{
+    QRandomGenerator random(seed);
+    capture::SampleArray samples;
+    for (auto& sample : samples)
+        sample = std::uint8_t(random.bounded(256));
+    return samples;
+}
+
+capture::SampleArray EveryChannelEverySample()
+{
+    capture::SampleArray samples;
+    for (int i = 0; i < capture::SampleCount; ++i)
+        samples[std::size_t(i)] = std::uint8_t(i & 1 ? 0xFF : 0x00);
+    return samples;
+}
+
+testref::Scene SceneOf(const capture::SampleArray& samples, const Step& step)
+{
+    testref::Scene scene;
+    scene.samples = samples;
+    scene.start = step.start;
+    scene.p = step.zoom ? 12 : 3;
+    scene.end = step.start + 1344 / scene.p - 1;
+    scene.marker1X = step.marker1X;
+    scene.marker2X = step.marker2X;
+    scene.triggerPos = step.triggerPos;
+    return scene;
+}
+
+struct Rings {
+    platform::RingPicture digital{{1344, 197}};
+    platform::RingPicture analog{{1344, 135}};
+
+    void Render(display::ViewRenderer& renderer, const testref::Scene& scene)
+    {
+        renderer.Render(digital, analog,
+                        {scene.samples, scene.start, scene.end, scene.p, scene.marker1X, scene.marker2X,
+                         scene.triggerPos});
+    }
+};
+
+QString Difference(const char* area, const QImage& actual, const QImage& expected)
+{
+    const QString difference = testref::FirstDifference(actual, expected);
+    return difference.isEmpty() ? QString() : QString::fromLatin1(area) + QStringLiteral(": ") + difference;
+}
+
+// Views drawn in turn into the same rings, each compared with the same view drawn afresh; every
+// so often also with the pixels worked out from the drawing rules, which take their time.
+class Pictures {
+public:
+    QString Draw(const capture::SampleArray& samples, const Step& step)
+    {
+        const testref::Scene scene = SceneOf(samples, step);
+        kept_.Render(renderer_, scene);
+        display::ViewRenderer knowsNothing;
+        fresh_.Render(knowsNothing, scene);
+        QString difference = Difference("digital", kept_.digital.Composed(), fresh_.digital.Composed()) +
+                             Difference("analog", kept_.analog.Composed(), fresh_.analog.Composed());
+        if (difference.isEmpty() && ++drawn_ % 40 == 1)
+            difference = Difference("digital, by the rules", kept_.digital.Composed(), testref::ReferenceDigital(scene)) +
+                         Difference("analog, by the rules", kept_.analog.Composed(), testref::ReferenceAnalog(scene));
+        return difference;
+    }
+
+private:
+    display::ViewRenderer renderer_;
+    Rings kept_;
+    Rings fresh_;
+    int drawn_ = 0;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<Step>)
+
+class ViewRendererTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void stepsMatchTheirViews_data();
+    void stepsMatchTheirViews();
+    void randomWalkMatchesEveryView_data();
+    void randomWalkMatchesEveryView();
+    void newSamplesInPlaceAreDrawn();
+};
+
+void ViewRendererTest::stepsMatchTheirViews_data()
+{
+    QTest::addColumn<std::vector<Step>>("steps");
+    QTest::newRow("one sample on, round the ring and on") << [] {
+        std::vector<Step> steps;
+        for (int start = 0; start <= 600; ++start)
+            steps.push_back({start, false});
+        return steps;
+    }();
+    QTest::newRow("one sample back from the end, zoomed") << [] {
+        std::vector<Step> steps;
+        for (int start = 1888; start >= 1700; --start)
+            steps.push_back({start, true});
+        return steps;
+    }();
+    QTest::newRow("jumps just below and at a whole view")
+        << std::vector<Step>{{0, false}, {447, false}, {0, false}, {448, false}, {1552, false}, {1105, false}};
+    QTest::newRow("zoom switched on and off on the way")
+        << std::vector<Step>{{100, false}, {101, false}, {101, true}, {150, true}, {149, true}, {149, false}};
+    QTest::newRow("lines move while the view stands and while it moves")
+        << std::vector<Step>{{500, false, 0, 1343, 500},  {500, false, 1343, 0, 947},  {501, false, 1343, 0, 947},
+                             {502, false, 700, 700, 502}, {503, false, 3, 1340, 2000}, {600, false, 4, 5, 601},
+                             {599, false, -1, 1344, 599}, {598, false, 15, 30, 1046}};
+    QTest::newRow("trigger line scrolled in and out")
+        << std::vector<Step>{{0, false, 15, 30, 448}, {1, false, 15, 30, 448}, {2, false, 15, 30, 448},
+                             {1, false, 15, 30, 448}, {0, false, 15, 30, 448}};
+}
+
+void ViewRendererTest::stepsMatchTheirViews()
+{
+    QFETCH(std::vector<Step>, steps);
+    for (const capture::SampleArray& samples : {Noise(7), EveryChannelEverySample()}) {
+        Pictures pictures;
+        for (const Step& step : steps) {
+            const QString difference = pictures.Draw(samples, step);
+            QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("view at %1%2: %3")
+                                                          .arg(step.start)
+                                                          .arg(step.zoom ? QStringLiteral(" zoomed") : QString())
+                                                          .arg(difference)));
+        }
+    }
+}
+
+void ViewRendererTest::randomWalkMatchesEveryView_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (const quint32 seed : {1u, 2u, 3u})
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
+void ViewRendererTest::randomWalkMatchesEveryView()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    const capture::SampleArray samples = Noise(seed + 100);
+    Pictures pictures;
+    Step step{0, false};
+    for (int i = 0; i < 400; ++i) {
+        const int roll = random.bounded(20);
+        if (roll == 0)
+            step.zoom = !step.zoom;
+        else if (roll == 1)
+            step.marker1X = random.bounded(1344);
+        else if (roll == 2)
+            step.triggerPos = step.start + random.bounded(600) - 50;
+        const int maximum = 2000 - 1344 / (step.zoom ? 12 : 3);
+        const int shift = roll < 12 ? random.bounded(3) - 1 : random.bounded(-500, 500);
+        step.start = std::clamp(step.start + shift, 0, maximum);
+        const QString difference = pictures.Draw(samples, step);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("step %1, view at %2: %3")
+                                                      .arg(i)
+                                                      .arg(step.start)
+                                                      .arg(difference)));
+    }
+}
+
+void ViewRendererTest::newSamplesInPlaceAreDrawn()
+{
+    // A capture taken over into the same array, then the view moved by one sample.
+    capture::SampleArray samples = Noise(11);
+    Pictures pictures;
+    QCOMPARE(pictures.Draw(samples, {300, false}), QString());
+    samples = Noise(12);
+    QCOMPARE(pictures.Draw(samples, {301, false}), QString());
+    samples[1000] ^= 0xFF;
+    QCOMPARE(pictures.Draw(samples, {301, false}), QString());
+}
+
+QTEST_MAIN(ViewRendererTest)
+#include "test_viewrenderer.moc"
