@@ -55,9 +55,9 @@ struct Rings {
 
     void Render(display::ViewRenderer& renderer, const testref::Scene& scene)
     {
-        renderer.Render(digital, analog,
-                        {scene.samples, scene.start, scene.end, scene.p, scene.marker1X, scene.marker2X,
-                         scene.triggerPos});
+        renderer.Render(
+            digital, analog,
+            {scene.samples, scene.start, scene.end, scene.p, scene.marker1X, scene.marker2X, scene.triggerPos});
     }
 };
 
@@ -80,8 +80,9 @@ public:
         QString difference = Difference("digital", kept_.digital.Composed(), fresh_.digital.Composed()) +
                              Difference("analog", kept_.analog.Composed(), fresh_.analog.Composed());
         if (difference.isEmpty() && ++drawn_ % 40 == 1)
-            difference = Difference("digital, by the rules", kept_.digital.Composed(), testref::ReferenceDigital(scene)) +
-                         Difference("analog, by the rules", kept_.analog.Composed(), testref::ReferenceAnalog(scene));
+            difference =
+                Difference("digital, by the rules", kept_.digital.Composed(), testref::ReferenceDigital(scene)) +
+                Difference("analog, by the rules", kept_.analog.Composed(), testref::ReferenceAnalog(scene));
         return difference;
     }
 
@@ -130,9 +131,11 @@ void ViewRendererTest::stepsMatchTheirViews_data()
         << std::vector<Step>{{500, false, 0, 1343, 500},  {500, false, 1343, 0, 947},  {501, false, 1343, 0, 947},
                              {502, false, 700, 700, 502}, {503, false, 3, 1340, 2000}, {600, false, 4, 5, 601},
                              {599, false, -1, 1344, 599}, {598, false, 15, 30, 1046}};
-    QTest::newRow("trigger line scrolled in and out")
-        << std::vector<Step>{{0, false, 15, 30, 448}, {1, false, 15, 30, 448}, {2, false, 15, 30, 448},
-                             {1, false, 15, 30, 448}, {0, false, 15, 30, 448}};
+    QTest::newRow("trigger line scrolled in and out") << std::vector<Step>{{0, false, 15, 30, 448},
+                                                                           {1, false, 15, 30, 448},
+                                                                           {2, false, 15, 30, 448},
+                                                                           {1, false, 15, 30, 448},
+                                                                           {0, false, 15, 30, 448}};
 }
 
 void ViewRendererTest::stepsMatchTheirViews()
@@ -176,10 +179,8 @@ void ViewRendererTest::randomWalkMatchesEveryView()
         const int shift = roll < 12 ? random.bounded(3) - 1 : random.bounded(-500, 500);
         step.start = std::clamp(step.start + shift, 0, maximum);
         const QString difference = pictures.Draw(samples, step);
-        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("step %1, view at %2: %3")
-                                                      .arg(i)
-                                                      .arg(step.start)
-                                                      .arg(difference)));
+        QVERIFY2(difference.isEmpty(),
+                 qPrintable(QStringLiteral("step %1, view at %2: %3").arg(i).arg(step.start).arg(difference)));
     }
 }
 
