@@ -66,6 +66,29 @@ BENCHMARK(BM_RenderView)
     ->ArgsProduct({{0, 1}, {WorstCase, Counter}})
     ->Repetitions(Repetitions);
 
+// One sample on and back, as the scroll keys move the view, over the whole view drawn before: what
+// the renderer adds to a scroll step.
+void BM_ScrollStep(benchmark::State& state)
+{
+    const bool zoom = state.range(0) != 0;
+    const capture::SampleArray samples = Samples(WorstCase);
+    platform::RingPicture digital({capture::DrawWidth, capture::DigitalHeight});
+    platform::RingPicture analog({capture::DrawWidth, capture::AnalogHeight});
+    display::ViewRenderer renderer;
+    int start = 700;
+    const auto view = [&] {
+        return display::WaveformView{
+            samples, start, capture::ViewEndFor(start, zoom), capture::PixelsPerSample(zoom), 15, 30, 720};
+    };
+    renderer.Render(digital, analog, view());
+    for (auto _ : state) {
+        start += start == 700 ? 1 : -1;
+        renderer.Render(digital, analog, view());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ScrollStep)->ArgNames({"zoom"})->Arg(0)->Arg(1);
+
 // Keeps every repetition's time per iteration, so ratios can be formed repetition by repetition.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
