@@ -45,11 +45,10 @@ void VerticalLine(platform::RingPicture& ring, QRgb colour, int x, std::vector<i
 {
     if (x < 0 || x >= DrawWidth)
         return;
-    QImage column = ring.Columns(x, 1);
-    platform::Canvas canvas(column);
+    platform::Canvas canvas(ring.Ring());
     canvas.SetPenColor(colour);
-    canvas.MoveTo(0, 0);
-    canvas.LineTo(0, column.height() - 1);
+    canvas.MoveTo(ring.RingColumn(x), 0);
+    canvas.LineTo(ring.RingColumn(x), ring.Size().height() - 1);
     drawn.push_back(x);
 }
 
@@ -70,7 +69,7 @@ void ViewRenderer::DrawSamples(platform::RingPicture& ring, const WaveformView& 
         // The origin moves by whole samples, so no sample's columns cross the ring's wrap.
         const int upTo = std::min(last, first + ring.ContiguousFrom(x) / p - 1);
         QImage strip = ring.Columns(x, (upTo - first + 1) * p);
-        traces(strip, WaveformView{view.samples, first, upTo, p});
+        traces(strip, WaveformView{view.samples, first, upTo, p}, Sides::Open);
         first = upTo + 1;
     }
 }
@@ -92,7 +91,7 @@ void ViewRenderer::Update(platform::RingPicture& ring, const WaveformView& view,
     if (!scrolls) {
         ring.SetOrigin(0);
         QImage all = ring.Columns(0, DrawWidth);
-        traces(all, view);
+        traces(all, view, Sides::Framed);
         return;
     }
     const int shift = view.start - start_, p = view.pixelsPerSample, shown = DrawWidth / p;
@@ -101,6 +100,8 @@ void ViewRenderer::Update(platform::RingPicture& ring, const WaveformView& view,
         DrawSamples(ring, view, view.start + shown - shift, view.end, traces);
     else if (shift < 0)
         DrawSamples(ring, view, view.start, view.start - shift - 1, traces);
+    // The outline's sides now lie over other samples' columns.
+    FrameSides(ring);
 }
 
 void ViewRenderer::Render(platform::RingPicture& digital, platform::RingPicture& analog, const WaveformView& view,
@@ -115,7 +116,6 @@ void ViewRenderer::Render(platform::RingPicture& digital, platform::RingPicture&
     if (scrolls)
         Restore(digital, digitalLines_, shift, DrawDigitalTraces);
     Update(digital, view, scrolls, DrawDigitalTraces);
-    FrameSides(digital);
     digitalLines_ = {0, DrawWidth - 1};
     VerticalLine(digital, platform::Aqua, view.marker1X, digitalLines_);
     VerticalLine(digital, platform::Lime, view.marker2X, digitalLines_);
@@ -128,7 +128,6 @@ void ViewRenderer::Render(platform::RingPicture& digital, platform::RingPicture&
     if (scrolls)
         Restore(analog, analogLines_, shift, DrawAnalogTraces);
     Update(analog, view, scrolls, DrawAnalogTraces);
-    FrameSides(analog);
     analogLines_ = {0, DrawWidth - 1};
 
     scrollable_ = Regular(view);

@@ -22,7 +22,7 @@ public:
                 const std::function<void()>& afterMarkers = {});
 
 private:
-    using Traces = void (*)(QImage&, const WaveformView&);
+    using Traces = void (*)(QImage&, const WaveformView&, Sides);
 
     bool Scrolls(const WaveformView& view) const;
     // Samples first..last of view, at their columns in the picture.

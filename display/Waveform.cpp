@@ -74,17 +74,19 @@ void Run(std::uint32_t* line, int width, int from, int to, std::uint32_t colour)
 
 // The black inside of the ground, whose top and bottom rows are all silver; as wide as the image,
 // since a strip of a few samples is drawn on every scroll step.
-Row GroundRow(int width)
+Row GroundRow(int width, Sides sides)
 {
     Row row;
     std::fill_n(row.begin(), width, Opaque(platform::Black));
+    if (sides == Sides::Framed)
+        row[0] = row[std::size_t(width - 1)] = Opaque(platform::Silver);
     return row;
 }
 
 void GroundEdgeRows(const Lines& image, int height)
 {
-    Run(image[0], image.Width(), 0, image.Width() - 1, Opaque(platform::Silver));
-    Run(image[height - 1], image.Width(), 0, image.Width() - 1, Opaque(platform::Silver));
+    std::fill_n(image[0], image.Width(), Opaque(platform::Silver));
+    std::fill_n(image[height - 1], image.Width(), Opaque(platform::Silver));
 }
 
 // A level line across a sample's p columns, cut at the image's right border.
@@ -95,9 +97,9 @@ void LevelLine(std::uint32_t* line, int width, int x0, int p, std::uint32_t colo
         line[x0 + i] = colour;
 }
 
-void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange& range)
+void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange& range, Sides sides)
 {
-    const Row ground = GroundRow(image.Width());
+    const Row ground = GroundRow(image.Width(), sides);
     const std::uint32_t yellow = Opaque(platform::Yellow);
     const int p = view.pixelsPerSample;
     GroundEdgeRows(image, capture::DigitalHeight);
@@ -125,9 +127,9 @@ void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange&
         image.Copy(y, ground);
 }
 
-void DrawAnalog(const Lines& image, const WaveformView& view, const DrawnRange& range)
+void DrawAnalog(const Lines& image, const WaveformView& view, const DrawnRange& range, Sides sides)
 {
-    const Row ground = GroundRow(image.Width());
+    const Row ground = GroundRow(image.Width(), sides);
     const std::uint32_t fuchsia = Opaque(platform::Fuchsia);
     const int p = view.pixelsPerSample;
     GroundEdgeRows(image, capture::AnalogHeight);
@@ -178,18 +180,18 @@ void DrawAnalog(const Lines& image, const WaveformView& view, const DrawnRange& 
 
 } // namespace
 
-void DrawDigitalTraces(QImage& digital, const WaveformView& span)
+void DrawDigitalTraces(QImage& digital, const WaveformView& span, Sides sides)
 {
     Q_ASSERT(digital.height() == capture::DigitalHeight && span.pixelsPerSample >= 1);
     const Lines lines(digital);
-    DrawDigital(lines, span, DrawnRange(span, lines.Width()));
+    DrawDigital(lines, span, DrawnRange(span, lines.Width()), sides);
 }
 
-void DrawAnalogTraces(QImage& analog, const WaveformView& span)
+void DrawAnalogTraces(QImage& analog, const WaveformView& span, Sides sides)
 {
     Q_ASSERT(analog.height() == capture::AnalogHeight && span.pixelsPerSample >= 1);
     const Lines lines(analog);
-    DrawAnalog(lines, span, DrawnRange(span, lines.Width()));
+    DrawAnalog(lines, span, DrawnRange(span, lines.Width()), sides);
 }
 
 } // namespace display

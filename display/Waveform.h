@@ -32,12 +32,15 @@ constexpr int AnalogLevel(std::uint8_t value)
     return (255 - value) / 2 + 1;
 }
 
+// Whether the ground's side columns are silver, as in a whole view, or left black, as in a strip
+// of a few samples that the caller frames itself.
+enum class Sides { Framed, Open };
+
 // The ground and the traces of samples span.start..span.end, span.pixelsPerSample columns each
 // from the image's column 0, into a Format_RGB32 image of the area's height and any width up to
 // DrawWidth; columns right of the last sample keep the ground. The ground's top and bottom rows
-// are silver; its side columns are the caller's, since a strip of a few samples has no sides.
-// Each sample's columns depend on that sample and the one before it only.
-void DrawDigitalTraces(QImage& digital, const WaveformView& span);
-void DrawAnalogTraces(QImage& analog, const WaveformView& span);
+// are silver. Each sample's columns depend on that sample and the one before it only.
+void DrawDigitalTraces(QImage& digital, const WaveformView& span, Sides sides);
+void DrawAnalogTraces(QImage& analog, const WaveformView& span, Sides sides);
 
 } // namespace display

@@ -25,13 +25,15 @@ public:
     int ContiguousFrom(int x) const { return Width() - RingColumn(x); }
     // Picture columns x..x+width-1, which must not cross the wrap, as an image over the ring's memory.
     QImage Columns(int x, int width);
+    // The ring itself, where picture column x is ring column RingColumn(x): for drawing across
+    // the wrap, or without making an image for a single column.
+    QImage& Ring() { return ring_; }
+    int RingColumn(int x) const { return (origin_ + x) % Width(); }
 
     void Paint(QPainter& painter, const QRect& dirty) const;
     QImage Composed() const;
 
 private:
-    int RingColumn(int x) const { return (origin_ + x) % Width(); }
-
     QImage ring_;
     int origin_ = 0;
 };
