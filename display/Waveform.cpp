@@ -72,12 +72,12 @@ void Run(std::uint32_t* line, int width, int from, int to, std::uint32_t colour)
         std::fill(line + from, line + to + 1, colour);
 }
 
-// The black inside of the ground, whose top and bottom rows are all silver; as wide as the image,
-// since a strip of a few samples is drawn on every scroll step.
+// The black inside of the ground, whose top and bottom rows are all silver. Rows are filled
+// whole: a fill of a length known when compiling is vectorised, one of the image's width is not.
 Row GroundRow(int width, Sides sides)
 {
     Row row;
-    std::fill_n(row.begin(), width, Opaque(platform::Black));
+    row.fill(Opaque(platform::Black));
     if (sides == Sides::Framed)
         row[0] = row[std::size_t(width - 1)] = Opaque(platform::Silver);
     return row;
@@ -85,8 +85,10 @@ Row GroundRow(int width, Sides sides)
 
 void GroundEdgeRows(const Lines& image, int height)
 {
-    std::fill_n(image[0], image.Width(), Opaque(platform::Silver));
-    std::fill_n(image[height - 1], image.Width(), Opaque(platform::Silver));
+    Row silver;
+    silver.fill(Opaque(platform::Silver));
+    image.Copy(0, silver);
+    image.Copy(height - 1, silver);
 }
 
 // A level line across a sample's p columns, cut at the image's right border.
