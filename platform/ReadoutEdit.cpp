@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/ReadoutEdit.h"
+
+#include <QAccessible>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTimer>
+
+namespace platform {
+
+namespace {
+
+// QLineEdit keeps its text this far inside the contents rectangle.
+constexpr int HorizontalMargin = 2;
+
+constexpr Qt::Alignment PlainAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+
+} // namespace
+
+ReadoutEdit::ReadoutEdit(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, &ReadoutEdit::Reconsider);
+    connect(this, &QLineEdit::selectionChanged, this, &ReadoutEdit::Reconsider);
+}
+
+bool ReadoutEdit::LooksPlain() const
+{
+    const Qt::Alignment shown = QStyle::visualAlignment(layoutDirection(), alignment()) & ~Qt::AlignAbsolute;
+    return shown == PlainAlignment && layoutDirection() == Qt::LeftToRight && textMargins().isNull() &&
+           placeholderText().isEmpty() && actions().isEmpty() && !isClearButtonEnabled() && inputMask().isEmpty();
+}
+
+bool ReadoutEdit::Idle() const
+{
+    return isReadOnly() && !hasFocus() && !hasSelectedText() && !QAccessible::isActive() && LooksPlain();
+}
+
+QRect ReadoutEdit::TextArea(const QStyleOptionFrame& panel) const
+{
+    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+}
+
+bool ReadoutEdit::Fits(const ComposedLine& line) const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const int lineWidth = TextArea(panel).width() - 2 * HorizontalMargin;
+    return qRound(line.width) + 1 <= lineWidth;
+}
+
+void ReadoutEdit::Reconsider()
+{
+    std::optional<ComposedLine> line;
+    if (Idle()) {
+        if (!composer_ || composer_->Font() != font())
+            composer_.emplace(font());
+        line = composer_->Compose(text());
+        if (line && !Fits(*line))
+            line.reset();
+    }
+    UseGlyphs(std::move(line));
+    // The line control asks for a repaint when its layout's text changes; that stays empty.
+    if (line_)
+        update();
+}
+
+void ReadoutEdit::UseGlyphs(std::optional<ComposedLine> line)
+{
+    const bool wasGlyphs = line_.has_value();
+    line_ = std::move(line);
+    if (line_.has_value() == wasGlyphs)
+        return;
+    if (!line_ && glyphsShownSinceOwnPaint_) {
+        // A paint of the empty layout leaves the line edit's scroll at the start, where the
+        // glyphs had it.
+        settingScroll_ = true;
+        QImage scratch(size(), QImage::Format_ARGB32_Premultiplied);
+        render(&scratch, QPoint(), QRegion(), QWidget::RenderFlags());
+        settingScroll_ = false;
+    }
+    setEchoMode(line_ ? QLineEdit::NoEcho : QLineEdit::Normal);
+}
+
+void ReadoutEdit::paintEvent(QPaintEvent* event)
+{
+    if (!line_ || settingScroll_) {
+        QLineEdit::paintEvent(event);
+        glyphsShownSinceOwnPaint_ = false;
+        return;
+    }
+    if (!LooksPlain()) {
+        // Set up otherwise since the text came; the line edit draws it from the next paint on.
+        QTimer::singleShot(0, this, &ReadoutEdit::Reconsider);
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    // As QLineEdit::paintEvent places a text that fits, left and vertically centred.
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const QRect area = TextArea(panel);
+    painter.setClipRect(area);
+    const int top = area.y() + (area.height() - line_->height + 1) / 2;
+    const QPointF origin(area.x() + HorizontalMargin, top - (qRound(line_->ascent) - fontMetrics().ascent()));
+    painter.setPen(palette().text().color());
+    for (const QGlyphRun& run : line_->runs)
+        painter.drawGlyphRun(origin, run);
+    glyphsShownSinceOwnPaint_ = true;
+}
+
+void ReadoutEdit::focusInEvent(QFocusEvent* event)
+{
+    // Before the line edit places the cursor from the click, it needs its layout back.
+    Reconsider();
+    QLineEdit::focusInEvent(event);
+}
+
+void ReadoutEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    Reconsider();
+}
+
+void ReadoutEdit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::LayoutDirectionChange:
+    case QEvent::ReadOnlyChange: Reconsider(); break;
+    default: break;
+    }
+}
+
+void ReadoutEdit::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    Reconsider();
+}
+
+} // namespace platform

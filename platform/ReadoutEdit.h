@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A read-only line edit for a read-out whose text changes on every step. A line edit lays out
+// and shapes each new text, and lays it out again to paint it; this one, while nobody works in
+// it, keeps its line control's layout empty (no echo) and draws the text from glyphs composed
+// of characters laid out once. text(), textChanged and everything else of QLineEdit stay as
+// they are. With the focus, a selection, an assistive tool listening, or a text the glyphs
+// cannot reproduce exactly, it is a plain line edit again.
+#pragma once
+
+#include "platform/GlyphComposer.h"
+
+#include <QLineEdit>
+
+#include <optional>
+
+class QStyleOptionFrame;
+
+namespace platform {
+
+class ReadoutEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit ReadoutEdit(QWidget* parent = nullptr);
+
+    // The text is drawn from composed glyphs, without the line control's layout.
+    bool DrawsGlyphs() const { return line_.has_value(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Picks the way of drawing for the field's present state and text.
+    void Reconsider();
+    bool Idle() const;
+    bool LooksPlain() const;
+    QRect TextArea(const QStyleOptionFrame& panel) const;
+    bool Fits(const ComposedLine& line) const;
+    void UseGlyphs(std::optional<ComposedLine> line);
+
+    std::optional<GlyphComposer> composer_;
+    std::optional<ComposedLine> line_;
+    // The line edit scrolls a text too long for it from where its last paint left it; after
+    // glyphs were shown, that is the start, and it must be told so before it paints again.
+    bool glyphsShownSinceOwnPaint_ = false;
+    bool settingScroll_ = false;
+};
+
+} // namespace platform

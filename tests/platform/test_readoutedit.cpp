@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A read-out field shows every text pixel for pixel as a line edit set up alike, draws the
+// window's usual texts from glyphs, and is a line edit again for whoever works in it.
+#include "platform/GlyphComposer.h"
+#include "platform/ReadoutEdit.h"
+#include "tests/platform/ReadoutLooks.h"
+#include "window/WindowFont.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QTest>
+#include <QTextLayout>
+
+using testreadout::Look;
+using testreadout::Pair;
+
+Q_DECLARE_METATYPE(Look)
+
+namespace {
+
+QString FirstDifference(const Pair& pair, const QStringList& texts, int* drawnFromGlyphs)
+{
+    for (const QString& text : texts) {
+        const QString difference = pair.Difference(text);
+        if (!difference.isEmpty())
+            return difference;
+        *drawnFromGlyphs += pair.Edit()->DrawsGlyphs() ? 1 : 0;
+    }
+    return {};
+}
+
+QString LongText()
+{
+    return QStringLiteral("1234567890 \u00B5s 1234567890 Hz");
+}
+
+} // namespace
+
+class ReadoutEditTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void samePixels_data();
+    void samePixels();
+    void scrollAfterLongTexts();
+    void composedAsLaidOut();
+    void textAtOnce();
+    void repaintsOnChange();
+    void selectAndCopy();
+    void clickAndKeys();
+};
+
+void ReadoutEditTest::samePixels_data()
+{
+    QTest::addColumn<Look>("look");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("allFromGlyphs");
+    const QStringList times = testreadout::TimesAndRates();
+    for (const Look& look : testreadout::WindowLooks()) {
+        const auto row = [&](const char* what, const QStringList& texts, bool allFromGlyphs) {
+            QTest::addRow("%s: %s", look.name, what) << look << texts << allFromGlyphs;
+        };
+        if (look.width >= 41)
+            row("view numbers", testreadout::ViewNumbers(), true);
+        if (look.width >= 65)
+            row("bits", testreadout::BitStrings(), true);
+        row("characters", testreadout::Characters(), false);
+        if (look.width >= 85)
+            row("times, rates, trigger", times, false);
+        row("empty, too long, empty", {QString(), LongText(), QStringLiteral("1"), QString()}, false);
+    }
+}
+
+void ReadoutEditTest::samePixels()
+{
+    QFETCH(Look, look);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, allFromGlyphs);
+    Pair pair(look);
+    int fromGlyphs = 0;
+    QCOMPARE(FirstDifference(pair, texts, &fromGlyphs), QString());
+    if (allFromGlyphs)
+        QCOMPARE(fromGlyphs, texts.size());
+}
+
+// A line edit scrolls a text too long for it from where its last paint left it, so the text
+// before counts: every order of long and short texts must come out alike.
+void ReadoutEditTest::scrollAfterLongTexts()
+{
+    const Look look{"Marker1 character", 20, QColor(Qt::blue), {}};
+    Pair pair(look);
+    const QStringList texts{QStringLiteral("12"), QStringLiteral("1"),     QStringLiteral("123"),
+                            QStringLiteral("7"),  QStringLiteral("12345"), QStringLiteral("1234"),
+                            QStringLiteral("1"),  QStringLiteral("99999"), QStringLiteral("999")};
+    int fromGlyphs = 0;
+    for (const QString& first : texts)
+        for (const QString& second : texts)
+            QCOMPARE(FirstDifference(pair, {first, second}, &fromGlyphs), QString());
+    QVERIFY(fromGlyphs > 0);
+}
+
+// What the composer gives is what a layout of the whole text gives, where it gives anything.
+void ReadoutEditTest::composedAsLaidOut()
+{
+    QFont font = window::BoldFont();
+    platform::GlyphComposer composer(font);
+    QStringList texts = testreadout::ViewNumbers() + testreadout::BitStrings() + testreadout::Characters() +
+                        testreadout::TimesAndRates();
+    texts << QStringLiteral("AV") << QStringLiteral("To") << QStringLiteral("fi") << QStringLiteral("a\tb");
+    int composed = 0;
+    for (const QString& text : texts) {
+        const std::optional<platform::ComposedLine> line = composer.Compose(text);
+        if (!line)
+            continue;
+        ++composed;
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine whole = layout.createLine();
+        layout.endLayout();
+        QCOMPARE(line->width, whole.naturalTextWidth());
+        QCOMPARE(line->ascent, whole.ascent());
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        for (const QGlyphRun& run : whole.glyphRuns()) {
+            glyphs += run.glyphIndexes();
+            positions += run.positions();
+        }
+        QList<quint32> composedGlyphs;
+        QList<QPointF> composedPositions;
+        for (const QGlyphRun& run : line->runs) {
+            composedGlyphs += run.glyphIndexes();
+            composedPositions += run.positions();
+        }
+        QVERIFY2(composedGlyphs == glyphs, qPrintable(text));
+        QVERIFY2(composedPositions == positions, qPrintable(text));
+        const QFontMetrics metrics(font);
+        QCOMPARE(line->height, std::max(metrics.height(), metrics.boundingRect(text).height()));
+    }
+    QVERIFY(composed > 2000);
+    QVERIFY(!composer.Compose(QStringLiteral("a\tb")));
+}
+
+void ReadoutEditTest::textAtOnce()
+{
+    Pair pair(testreadout::WindowLooks().first());
+    QLineEdit* field = pair.readout->Field();
+    QStringList changes;
+    connect(field, &QLineEdit::textChanged, this, [&](const QString& text) { changes << text; });
+    field->setText(QStringLiteral("42 \u00B5s"));
+    QCOMPARE(field->text(), QStringLiteral("42 \u00B5s"));
+    QVERIFY(pair.Edit()->DrawsGlyphs());
+    field->clear();
+    QCOMPARE(field->text(), QString());
+    QCOMPARE(changes, (QStringList{QStringLiteral("42 \u00B5s"), QString()}));
+}
+
+// The line control's own layout stays empty, so it would not ask for a paint itself.
+void ReadoutEditTest::repaintsOnChange()
+{
+    Pair pair(testreadout::WindowLooks().first());
+    QWidget* holder = pair.readout->Holder();
+    QLineEdit* field = pair.readout->Field();
+    holder->show();
+    QVERIFY(QTest::qWaitForWindowExposed(holder));
+    field->setText(QStringLiteral("1"));
+    QVERIFY(pair.Edit()->DrawsGlyphs());
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    // The paint asked for by the first text goes by before counting.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    field->installEventFilter(&counter);
+    for (const QString& text : {QStringLiteral("2"), QStringLiteral("3 \u00B5s"), QString()}) {
+        const int before = counter.paints;
+        field->setText(text);
+        QTRY_VERIFY_WITH_TIMEOUT(counter.paints > before, 5000);
+    }
+}
+
+void ReadoutEditTest::selectAndCopy()
+{
+    Pair pair(testreadout::WindowLooks()[1]);
+    QLineEdit* field = pair.readout->Field();
+    QCOMPARE(pair.Difference(QStringLiteral("01000001")), QString());
+    QVERIFY(pair.Edit()->DrawsGlyphs());
+
+    // A selection shows as in a line edit and copies from the context menu.
+    field->selectAll();
+    pair.plain->Field()->selectAll();
+    QVERIFY(!pair.Edit()->DrawsGlyphs());
+    QCOMPARE(pair.readout->Picture(), pair.plain->Picture());
+    QApplication::clipboard()->clear();
+    std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+    QAction* copy = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().startsWith(QStringLiteral("&Copy")))
+            copy = action;
+    QVERIFY(copy);
+    QVERIFY(copy->isEnabled());
+    copy->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("01000001"));
+
+    // Part of it, by the line edit's own means.
+    field->setSelection(2, 3);
+    field->copy();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("000"));
+
+    // Without a selection it goes back to glyphs and looks as before.
+    field->deselect();
+    QVERIFY(pair.Edit()->DrawsGlyphs());
+    pair.plain->Field()->deselect();
+    QCOMPARE(pair.readout->Picture(), pair.plain->Picture());
+}
+
+// The mouse gives the focus and drags a selection; keys select and copy.
+void ReadoutEditTest::clickAndKeys()
+{
+    Pair pair(testreadout::WindowLooks()[0]);
+    QWidget* holder = pair.readout->Holder();
+    QLineEdit* field = pair.readout->Field();
+    holder->show();
+    QVERIFY(QTest::qWaitForWindowExposed(holder));
+    holder->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(holder));
+    field->setText(QStringLiteral("1343 \u00B5s"));
+    QVERIFY(pair.Edit()->DrawsGlyphs());
+
+    const int middle = field->height() / 2;
+    QTest::mousePress(field, Qt::LeftButton, {}, QPoint(4, middle));
+    QVERIFY(field->hasFocus());
+    QVERIFY(!pair.Edit()->DrawsGlyphs());
+    QTest::mouseMove(field, QPoint(field->width() - 3, middle));
+    QTest::mouseRelease(field, Qt::LeftButton, {}, QPoint(field->width() - 3, middle));
+    QCOMPARE(field->selectedText(), QStringLiteral("1343 \u00B5s"));
+
+    QTest::keyClick(field, Qt::Key_Home);
+    QVERIFY(!field->hasSelectedText());
+    QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("13"));
+
+    // Leaving it drops the selection and brings the glyphs back.
+    field->clearFocus();
+    QVERIFY(!field->hasSelectedText());
+    QVERIFY(pair.Edit()->DrawsGlyphs());
+    QCOMPARE(pair.Difference(QStringLiteral("1344 \u00B5s")), QString());
+}
+
+QTEST_MAIN(ReadoutEditTest)
+#include "test_readoutedit.moc"
