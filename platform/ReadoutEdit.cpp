@@ -21,6 +21,7 @@ constexpr Qt::Alignment PlainAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
 ReadoutEdit::ReadoutEdit(QWidget* parent) : QLineEdit(parent)
 {
+    setAttribute(Qt::WA_OpaquePaintEvent);
     connect(this, &QLineEdit::textChanged, this, &ReadoutEdit::Reconsider);
     connect(this, &QLineEdit::selectionChanged, this, &ReadoutEdit::Reconsider);
 }
@@ -37,17 +38,32 @@ bool ReadoutEdit::Idle() const
     return isReadOnly() && !hasFocus() && !hasSelectedText() && !QAccessible::isActive() && LooksPlain();
 }
 
-QRect ReadoutEdit::TextArea(const QStyleOptionFrame& panel) const
+const ReadoutEdit::Panel& ReadoutEdit::PanelNow()
 {
-    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    Panel now;
+    now.size = size();
+    now.ratio = devicePixelRatioF();
+    now.state = int(option.state);
+    now.palette = option.palette.cacheKey();
+    now.style = style();
+    if (panel_.Matches(now))
+        return panel_;
+    now.picture = QImage(now.size * now.ratio, QImage::Format_RGB32);
+    now.picture.setDevicePixelRatio(now.ratio);
+    now.picture.fill(palette().color(QPalette::Window));
+    QPainter painter(&now.picture);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+    painter.end();
+    now.area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    panel_ = now;
+    return panel_;
 }
 
-bool ReadoutEdit::Fits(const ComposedLine& line) const
+bool ReadoutEdit::Fits(const ComposedLine& line)
 {
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    const int lineWidth = TextArea(panel).width() - 2 * HorizontalMargin;
-    return qRound(line.width) + 1 <= lineWidth;
+    return qRound(line.width) + 1 <= PanelNow().area.width() - 2 * HorizontalMargin;
 }
 
 void ReadoutEdit::Reconsider()
@@ -83,28 +99,36 @@ void ReadoutEdit::UseGlyphs(std::optional<ComposedLine> line)
     setEchoMode(line_ ? QLineEdit::NoEcho : QLineEdit::Normal);
 }
 
+bool ReadoutEdit::event(QEvent* event)
+{
+    const bool handled = QLineEdit::event(event);
+    // A style sheet's polish takes the attribute away again.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    return handled;
+}
+
 void ReadoutEdit::paintEvent(QPaintEvent* event)
 {
-    if (!line_ || settingScroll_) {
+    if (!line_ || settingScroll_ || !LooksPlain()) {
+        if (line_ && !settingScroll_)
+            // Set up otherwise since the text came; the line edit draws it from the next paint on.
+            QTimer::singleShot(0, this, &ReadoutEdit::Reconsider);
+        {
+            QPainter background(this);
+            background.fillRect(rect(), palette().window());
+        }
         QLineEdit::paintEvent(event);
         glyphsShownSinceOwnPaint_ = false;
         return;
     }
-    if (!LooksPlain()) {
-        // Set up otherwise since the text came; the line edit draws it from the next paint on.
-        QTimer::singleShot(0, this, &ReadoutEdit::Reconsider);
-        QLineEdit::paintEvent(event);
-        return;
-    }
     // As QLineEdit::paintEvent places a text that fits, left and vertically centred.
+    const Panel& panel = PanelNow();
     QPainter painter(this);
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    const QRect area = TextArea(panel);
-    painter.setClipRect(area);
-    const int top = area.y() + (area.height() - line_->height + 1) / 2;
-    const QPointF origin(area.x() + HorizontalMargin, top - (qRound(line_->ascent) - fontMetrics().ascent()));
+    painter.drawImage(0, 0, panel.picture);
+    painter.setClipRect(panel.area);
+    const int top = panel.area.y() + (panel.area.height() - line_->height + 1) / 2;
+    const QPointF origin(panel.area.x() + HorizontalMargin, top - (qRound(line_->ascent) - fontMetrics().ascent()));
     painter.setPen(palette().text().color());
     for (const QGlyphRun& run : line_->runs)
         painter.drawGlyphRun(origin, run);

@@ -5,6 +5,9 @@
 // of characters laid out once. text(), textChanged and everything else of QLineEdit stay as
 // they are. With the focus, a selection, an assistive tool listening, or a text the glyphs
 // cannot reproduce exactly, it is a plain line edit again.
+// The field is opaque: it paints the window background under its rounded panel itself, so the
+// widgets beneath it do not repaint with it. That is right where they show only that
+// background there.
 #pragma once
 
 #include "platform/GlyphComposer.h"
@@ -12,8 +15,6 @@
 #include <QLineEdit>
 
 #include <optional>
-
-class QStyleOptionFrame;
 
 namespace platform {
 
@@ -27,6 +28,7 @@ public:
     bool DrawsGlyphs() const { return line_.has_value(); }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -38,12 +40,29 @@ private:
     void Reconsider();
     bool Idle() const;
     bool LooksPlain() const;
-    QRect TextArea(const QStyleOptionFrame& panel) const;
-    bool Fits(const ComposedLine& line) const;
+    bool Fits(const ComposedLine& line);
     void UseGlyphs(std::optional<ComposedLine> line);
+
+    // The panel over the background and the text's rectangle, drawn once per look.
+    struct Panel {
+        QSize size;
+        qreal ratio = 0;
+        int state = 0;
+        qint64 palette = 0;
+        const QStyle* style = nullptr;
+        QImage picture;
+        QRect area;
+        bool Matches(const Panel& other) const
+        {
+            return size == other.size && ratio == other.ratio && state == other.state && palette == other.palette &&
+                   style == other.style;
+        }
+    };
+    const Panel& PanelNow();
 
     std::optional<GlyphComposer> composer_;
     std::optional<ComposedLine> line_;
+    Panel panel_;
     // The line edit scrolls a text too long for it from where its last paint left it; after
     // glyphs were shown, that is the start, and it must be told so before it paints again.
     bool glyphsShownSinceOwnPaint_ = false;

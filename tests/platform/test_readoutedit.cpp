@@ -48,6 +48,7 @@ private slots:
     void composedAsLaidOut();
     void textAtOnce();
     void repaintsOnChange();
+    void groupBeneathStaysAsItIs();
     void selectAndCopy();
     void clickAndKeys();
 };
@@ -185,6 +186,39 @@ void ReadoutEditTest::repaintsOnChange()
         const int before = counter.paints;
         field->setText(text);
         QTRY_VERIFY_WITH_TIMEOUT(counter.paints > before, 5000);
+    }
+}
+
+// The field paints every pixel of its own, so a new text repaints nothing under it.
+void ReadoutEditTest::groupBeneathStaysAsItIs()
+{
+    Pair pair(testreadout::WindowLooks().first());
+    QWidget* holder = pair.readout->Holder();
+    QLineEdit* field = pair.readout->Field();
+    holder->show();
+    QVERIFY(QTest::qWaitForWindowExposed(holder));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    struct PaintLog : QObject {
+        QList<QRegion> regions;
+        QList<QObject*> painted;
+        bool eventFilter(QObject* object, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                painted << object;
+                regions << static_cast<QPaintEvent*>(event)->region();
+            }
+            return false;
+        }
+    } log;
+    field->installEventFilter(&log);
+    field->parentWidget()->installEventFilter(&log);
+    holder->installEventFilter(&log);
+    for (const QString& text : {QStringLiteral("2"), QStringLiteral("3 \u00B5s"), QStringLiteral("00000000")}) {
+        log.painted.clear();
+        field->setText(text);
+        QTRY_VERIFY_WITH_TIMEOUT(log.painted.contains(field), 5000);
+        QCOMPARE(log.painted, QList<QObject*>{field});
     }
 }
 
