@@ -58,37 +58,46 @@ const ReadoutEdit::Panel& ReadoutEdit::PanelNow()
     painter.end();
     now.area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
     panel_ = now;
+    pictures_.Clear();
     return panel_;
 }
 
-bool ReadoutEdit::Fits(const ComposedLine& line)
+std::optional<ComposedLine> ReadoutEdit::Composed()
 {
-    return qRound(line.width) + 1 <= PanelNow().area.width() - 2 * HorizontalMargin;
+    if (!composer_ || composer_->Font() != font()) {
+        composer_.emplace(font());
+        pictures_.Clear();
+    }
+    std::optional<ComposedLine> line = composer_->Compose(text());
+    if (line && qRound(line->width) + 1 > PanelNow().area.width() - 2 * HorizontalMargin)
+        line.reset(); // scrolled by the line edit
+    return line;
 }
 
 void ReadoutEdit::Reconsider()
 {
-    std::optional<ComposedLine> line;
+    line_.reset();
+    bool glyphs = false;
     if (Idle()) {
-        if (!composer_ || composer_->Font() != font())
-            composer_.emplace(font());
-        line = composer_->Compose(text());
-        if (line && !Fits(*line))
-            line.reset();
+        if (composer_ && composer_->Font() == font() && pictures_.Contains(text())) {
+            glyphs = true;
+        } else {
+            line_ = Composed();
+            glyphs = line_.has_value();
+        }
     }
-    UseGlyphs(std::move(line));
+    UseGlyphs(glyphs);
     // The line control asks for a repaint when its layout's text changes; that stays empty.
-    if (line_)
+    if (glyphs_)
         update();
 }
 
-void ReadoutEdit::UseGlyphs(std::optional<ComposedLine> line)
+void ReadoutEdit::UseGlyphs(bool glyphs)
 {
-    const bool wasGlyphs = line_.has_value();
-    line_ = std::move(line);
-    if (line_.has_value() == wasGlyphs)
+    if (glyphs == glyphs_)
         return;
-    if (!line_ && glyphsShownSinceOwnPaint_) {
+    glyphs_ = glyphs;
+    if (!glyphs_ && glyphsShownSinceOwnPaint_) {
         // A paint of the empty layout leaves the line edit's scroll at the start, where the
         // glyphs had it.
         settingScroll_ = true;
@@ -96,7 +105,7 @@ void ReadoutEdit::UseGlyphs(std::optional<ComposedLine> line)
         render(&scratch, QPoint(), QRegion(), QWidget::RenderFlags());
         settingScroll_ = false;
     }
-    setEchoMode(line_ ? QLineEdit::NoEcho : QLineEdit::Normal);
+    setEchoMode(glyphs_ ? QLineEdit::NoEcho : QLineEdit::Normal);
 }
 
 bool ReadoutEdit::event(QEvent* event)
@@ -110,29 +119,48 @@ bool ReadoutEdit::event(QEvent* event)
 
 void ReadoutEdit::paintEvent(QPaintEvent* event)
 {
-    if (!line_ || settingScroll_ || !LooksPlain()) {
-        if (line_ && !settingScroll_)
-            // Set up otherwise since the text came; the line edit draws it from the next paint on.
-            QTimer::singleShot(0, this, &ReadoutEdit::Reconsider);
-        {
-            QPainter background(this);
-            background.fillRect(rect(), palette().window());
+    if (glyphs_ && !settingScroll_ && LooksPlain()) {
+        const Panel& panel = PanelNow();
+        QPainter painter(this);
+        const QString shown = text();
+        if (pictures_.Draw(painter, rect(), shown)) {
+            glyphsShownSinceOwnPaint_ = true;
+            return;
         }
-        QLineEdit::paintEvent(event);
-        glyphsShownSinceOwnPaint_ = false;
-        return;
+        if (!line_)
+            line_ = Composed();
+        if (line_) {
+            painter.drawImage(0, 0, panel.picture);
+            DrawGlyphs(painter, *line_);
+            if (event->region().contains(rect()))
+                pictures_.Keep(painter, rect(), shown);
+            glyphsShownSinceOwnPaint_ = true;
+            return;
+        }
     }
+    if (glyphs_ && !settingScroll_)
+        // Set up otherwise since the text came; the line edit draws it from the next paint on.
+        QTimer::singleShot(0, this, &ReadoutEdit::Reconsider);
+    {
+        QPainter background(this);
+        background.fillRect(rect(), palette().window());
+    }
+    QLineEdit::paintEvent(event);
+    glyphsShownSinceOwnPaint_ = false;
+}
+
+void ReadoutEdit::DrawGlyphs(QPainter& painter, const ComposedLine& line)
+{
     // As QLineEdit::paintEvent places a text that fits, left and vertically centred.
-    const Panel& panel = PanelNow();
-    QPainter painter(this);
-    painter.drawImage(0, 0, panel.picture);
-    painter.setClipRect(panel.area);
-    const int top = panel.area.y() + (panel.area.height() - line_->height + 1) / 2;
-    const QPointF origin(panel.area.x() + HorizontalMargin, top - (qRound(line_->ascent) - fontMetrics().ascent()));
+    const QRect area = panel_.area;
+    painter.save();
+    painter.setClipRect(area);
+    const int top = area.y() + (area.height() - line.height + 1) / 2;
+    const QPointF origin(area.x() + HorizontalMargin, top - (qRound(line.ascent) - fontMetrics().ascent()));
     painter.setPen(palette().text().color());
-    for (const QGlyphRun& run : line_->runs)
+    for (const QGlyphRun& run : line.runs)
         painter.drawGlyphRun(origin, run);
-    glyphsShownSinceOwnPaint_ = true;
+    painter.restore();
 }
 
 void ReadoutEdit::focusInEvent(QFocusEvent* event)

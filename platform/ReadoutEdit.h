@@ -5,12 +5,14 @@
 // of characters laid out once. text(), textChanged and everything else of QLineEdit stay as
 // they are. With the focus, a selection, an assistive tool listening, or a text the glyphs
 // cannot reproduce exactly, it is a plain line edit again.
+// What it painted for a text it keeps and copies back when that text comes again.
 // The field is opaque: it paints the window background under its rounded panel itself, so the
 // widgets beneath it do not repaint with it. That is right where they show only that
 // background there.
 #pragma once
 
 #include "platform/GlyphComposer.h"
+#include "platform/PaintedPictures.h"
 
 #include <QLineEdit>
 
@@ -25,7 +27,8 @@ public:
     explicit ReadoutEdit(QWidget* parent = nullptr);
 
     // The text is drawn from composed glyphs, without the line control's layout.
-    bool DrawsGlyphs() const { return line_.has_value(); }
+    bool DrawsGlyphs() const { return glyphs_; }
+    qsizetype KeptPictures() const { return pictures_.Size(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -40,8 +43,10 @@ private:
     void Reconsider();
     bool Idle() const;
     bool LooksPlain() const;
-    bool Fits(const ComposedLine& line);
-    void UseGlyphs(std::optional<ComposedLine> line);
+    // The text as glyphs, if they show it exactly as the line edit would.
+    std::optional<ComposedLine> Composed();
+    void UseGlyphs(bool glyphs);
+    void DrawGlyphs(QPainter& painter, const ComposedLine& line);
 
     // The panel over the background and the text's rectangle, drawn once per look.
     struct Panel {
@@ -61,8 +66,11 @@ private:
     const Panel& PanelNow();
 
     std::optional<GlyphComposer> composer_;
-    std::optional<ComposedLine> line_;
+    bool glyphs_ = false;
+    std::optional<ComposedLine> line_; // of the present text, once composed
     Panel panel_;
+    // Of this look and font; a text among them is known to show as glyphs.
+    PaintedPictures pictures_{64};
     // The line edit scrolls a text too long for it from where its last paint left it; after
     // glyphs were shown, that is the start, and it must be told so before it paints again.
     bool glyphsShownSinceOwnPaint_ = false;

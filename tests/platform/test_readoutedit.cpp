@@ -45,6 +45,7 @@ private slots:
     void samePixels_data();
     void samePixels();
     void scrollAfterLongTexts();
+    void keptPictures();
     void composedAsLaidOut();
     void textAtOnce();
     void repaintsOnChange();
@@ -100,6 +101,41 @@ void ReadoutEditTest::scrollAfterLongTexts()
         for (const QString& second : texts)
             QCOMPARE(FirstDifference(pair, {first, second}, &fromGlyphs), QString());
     QVERIFY(fromGlyphs > 0);
+}
+
+// Painted again onto the same target, a text comes from the picture kept of it.
+void ReadoutEditTest::keptPictures()
+{
+    for (const Look& look : testreadout::WindowLooks()) {
+        Pair pair(look);
+        const QStringList texts{QStringLiteral("00000000"), QStringLiteral("11111111"), QStringLiteral("447"),
+                                QStringLiteral("1"), QString()};
+        QImage target(look.width, 21, QImage::Format_RGB32);
+        QImage expected(look.width, 21, QImage::Format_RGB32);
+        int asGlyphs = 0;
+        for (int round = 0; round < 2; ++round)
+            for (const QString& text : texts) {
+                for (QLineEdit* field : {pair.readout->Field(), pair.plain->Field()})
+                    field->setText(text);
+                target.fill(Qt::magenta);
+                pair.readout->Field()->render(&target);
+                pair.plain->Field()->render(&expected);
+                QVERIFY2(target == expected,
+                         qPrintable(QStringLiteral("%1: \"%2\", round %3").arg(look.name, text).arg(round)));
+                asGlyphs += round == 0 && pair.Edit()->DrawsGlyphs() ? 1 : 0;
+            }
+        QVERIFY(asGlyphs >= 2);
+        QCOMPARE(pair.Edit()->KeptPictures(), asGlyphs);
+    }
+    // A picture is kept for its target only.
+    Pair pair(testreadout::WindowLooks().first());
+    pair.readout->Field()->setText(QStringLiteral("5"));
+    QImage first(85, 21, QImage::Format_RGB32), second(85, 21, QImage::Format_RGB32);
+    pair.readout->Field()->render(&first);
+    QCOMPARE(pair.Edit()->KeptPictures(), 1);
+    second.fill(Qt::magenta);
+    pair.readout->Field()->render(&second);
+    QCOMPARE(second, first);
 }
 
 // What the composer gives is what a layout of the whole text gives, where it gives anything.
