@@ -38,20 +38,34 @@ bool ReadoutEdit::Idle() const
     return isReadOnly() && !hasFocus() && !hasSelectedText() && !QAccessible::isActive() && LooksPlain();
 }
 
+ReadoutEdit::Look ReadoutEdit::LookNow() const
+{
+    // Everything of the widget's own state that QLineEdit::initStyleOption reads.
+    const bool states[] = {isEnabled(),
+                           hasFocus(),
+                           underMouse(),
+                           isActiveWindow(),
+                           isReadOnly(),
+                           hasFrame(),
+                           isWindow(),
+                           layoutDirection() == Qt::RightToLeft,
+                           window()->testAttribute(Qt::WA_KeyboardFocusChange),
+                           testAttribute(Qt::WA_Hover)};
+    unsigned flags = 0;
+    for (const bool state : states)
+        flags = flags << 1 | (state ? 1u : 0u);
+    return {size(), devicePixelRatioF(), flags, palette().cacheKey(), style()};
+}
+
 const ReadoutEdit::Panel& ReadoutEdit::PanelNow()
 {
+    const Look look = LookNow();
+    if (panel_.look == look)
+        return panel_;
     QStyleOptionFrame option;
     initStyleOption(&option);
-    Panel now;
-    now.size = size();
-    now.ratio = devicePixelRatioF();
-    now.state = int(option.state);
-    now.palette = option.palette.cacheKey();
-    now.style = style();
-    if (panel_.Matches(now))
-        return panel_;
-    now.picture = QImage(now.size * now.ratio, QImage::Format_RGB32);
-    now.picture.setDevicePixelRatio(now.ratio);
+    Panel now{look, QImage(look.size * look.ratio, QImage::Format_RGB32), {}};
+    now.picture.setDevicePixelRatio(look.ratio);
     now.picture.fill(palette().color(QPalette::Window));
     QPainter painter(&now.picture);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);

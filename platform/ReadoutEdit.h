@@ -48,20 +48,21 @@ private:
     void UseGlyphs(bool glyphs);
     void DrawGlyphs(QPainter& painter, const ComposedLine& line);
 
-    // The panel over the background and the text's rectangle, drawn once per look.
-    struct Panel {
+    // What the panel's look depends on, found without building the style option.
+    struct Look {
         QSize size;
         qreal ratio = 0;
-        int state = 0;
+        unsigned flags = 0;
         qint64 palette = 0;
         const QStyle* style = nullptr;
+        bool operator==(const Look&) const = default;
+    };
+    Look LookNow() const;
+    // The panel over the background and the text's rectangle, drawn once per look.
+    struct Panel {
+        Look look;
         QImage picture;
         QRect area;
-        bool Matches(const Panel& other) const
-        {
-            return size == other.size && ratio == other.ratio && state == other.state && palette == other.palette &&
-                   style == other.style;
-        }
     };
     const Panel& PanelNow();
 

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include <functional>
+
 using testreadout::Look;
 using testreadout::Pair;
 
@@ -46,6 +48,7 @@ private slots:
     void samePixels();
     void scrollAfterLongTexts();
     void keptPictures();
+    void changedLooks();
     void composedAsLaidOut();
     void textAtOnce();
     void repaintsOnChange();
@@ -136,6 +139,40 @@ void ReadoutEditTest::keptPictures()
     second.fill(Qt::magenta);
     pair.readout->Field()->render(&second);
     QCOMPARE(second, first);
+}
+
+// A field whose look changes shows the new look at once, never a panel or text kept before.
+void ReadoutEditTest::changedLooks()
+{
+    Pair pair(testreadout::WindowLooks()[1]);
+    const QList<std::function<void(QLineEdit*)>> changes{
+        [](QLineEdit* field) { field->setEnabled(false); },
+        [](QLineEdit* field) { field->setEnabled(true); },
+        [](QLineEdit* field) {
+            QPalette palette = field->palette();
+            palette.setColor(QPalette::Text, Qt::darkMagenta);
+            palette.setColor(QPalette::Base, Qt::yellow);
+            field->setPalette(palette);
+        },
+        [](QLineEdit* field) { field->resize(field->width() + 7, field->height()); },
+        [](QLineEdit* field) { field->setFont(window::RegularFont()); },
+    };
+    QCOMPARE(pair.Difference(QStringLiteral("01010101")), QString());
+    QImage target(100, 30, QImage::Format_RGB32), expected(100, 30, QImage::Format_RGB32);
+    for (const auto& change : changes) {
+        for (QLineEdit* field : {pair.readout->Field(), pair.plain->Field()})
+            change(field);
+        for (const QString& text : {QStringLiteral("01010101"), QStringLiteral("1"), QStringLiteral("01010101")}) {
+            QCOMPARE(pair.Difference(text), QString());
+            // And on one target, where kept pictures could come back.
+            target.fill(Qt::black);
+            expected.fill(Qt::black);
+            pair.readout->Field()->render(&target);
+            pair.plain->Field()->render(&expected);
+            QVERIFY2(target == expected, qPrintable(text));
+        }
+        QVERIFY(pair.Edit()->DrawsGlyphs());
+    }
 }
 
 // What the composer gives is what a layout of the whole text gives, where it gives anything.
