@@ -17,9 +17,6 @@ constexpr int HorizontalMargin = 2;
 
 constexpr Qt::Alignment PlainAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
-// How far a glyph's pixels may reach beyond its outline's box: antialiasing, a colour filter.
-constexpr qreal GlyphReach = 3;
-
 } // namespace
 
 ReadoutEdit::ReadoutEdit(QWidget* parent) : QLineEdit(parent)
@@ -93,10 +90,6 @@ std::optional<ComposedLine> ReadoutEdit::Composed()
 
 void ReadoutEdit::Reconsider()
 {
-    // What the field shows now, if it drew it from glyphs in the look it still has.
-    std::optional<ComposedLine> before;
-    if (glyphs_ && line_ && LookNow() == paintedLook_)
-        before = std::move(line_);
     line_.reset();
     bool glyphs = false;
     if (Idle()) {
@@ -107,50 +100,10 @@ void ReadoutEdit::Reconsider()
             glyphs = line_.has_value();
         }
     }
-    const bool wereGlyphs = glyphs_;
     UseGlyphs(glyphs);
-    if (!glyphs_)
-        return;
     // The line control asks for a repaint when its layout's text changes; that stays empty.
-    // Pixels outside the change keep what the last paint left, which is what a paint of the
-    // new text puts there as well.
-    const std::optional<QRect> changed =
-        wereGlyphs && before && line_ ? ChangedArea(*before, *line_) : std::optional<QRect>(QRect());
-    if (!changed)
-        return;
-    partialAsked_ = !changed->isEmpty();
-    if (partialAsked_)
-        update(*changed);
-    else
+    if (glyphs_)
         update();
-}
-
-std::optional<QRect> ReadoutEdit::ChangedArea(const ComposedLine& before, const ComposedLine& after) const
-{
-    if (before.height != after.height || before.ascent != after.ascent || before.runs.size() != 1 ||
-        after.runs.size() != 1 || before.runs[0].rawFont() != after.runs[0].rawFont())
-        return QRect();
-    const QList<quint32> glyphsBefore = before.runs[0].glyphIndexes(), glyphsAfter = after.runs[0].glyphIndexes();
-    const QList<QPointF> placesBefore = before.runs[0].positions(), placesAfter = after.runs[0].positions();
-    qsizetype same = 0;
-    while (same < glyphsBefore.size() && same < glyphsAfter.size() && glyphsBefore[same] == glyphsAfter[same] &&
-           placesBefore[same] == placesAfter[same])
-        ++same;
-    if (same == glyphsBefore.size() && same == glyphsAfter.size())
-        return std::nullopt;
-    if (same == 0)
-        return QRect();
-    const QRawFont font = after.runs[0].rawFont();
-    const QPointF origin = Origin(after);
-    QRectF changed;
-    const auto add = [&](const QList<quint32>& glyphs, const QList<QPointF>& places) {
-        for (qsizetype i = same; i < glyphs.size(); ++i)
-            changed |= font.boundingRect(glyphs[i]).translated(origin + places[i]);
-    };
-    add(glyphsBefore, placesBefore);
-    add(glyphsAfter, placesAfter);
-    const QRect area = changed.adjusted(-GlyphReach, -GlyphReach, GlyphReach, GlyphReach).toAlignedRect() & panel_.area;
-    return area.isEmpty() ? std::nullopt : std::optional<QRect>(area);
 }
 
 void ReadoutEdit::UseGlyphs(bool glyphs)
@@ -184,7 +137,6 @@ void ReadoutEdit::paintEvent(QPaintEvent* event)
         const Panel& panel = PanelNow();
         QPainter painter(this);
         const QString shown = text();
-        paintedLook_ = panel.look;
         if (pictures_.Draw(painter, rect(), shown)) {
             glyphsShownSinceOwnPaint_ = true;
             return;
@@ -194,10 +146,8 @@ void ReadoutEdit::paintEvent(QPaintEvent* event)
         if (line_) {
             painter.drawImage(0, 0, panel.picture);
             DrawGlyphs(painter, *line_);
-            // Outside a paint of the change only, the target holds this text's pixels already.
-            if (partialAsked_ || event->region().contains(rect()))
+            if (event->region().contains(rect()))
                 pictures_.Keep(painter, rect(), shown);
-            partialAsked_ = false;
             glyphsShownSinceOwnPaint_ = true;
             return;
         }
@@ -205,8 +155,6 @@ void ReadoutEdit::paintEvent(QPaintEvent* event)
     if (glyphs_ && !settingScroll_)
         // Set up otherwise since the text came; the line edit draws it from the next paint on.
         QTimer::singleShot(0, this, &ReadoutEdit::Reconsider);
-    paintedLook_ = {};
-    partialAsked_ = false;
     {
         QPainter background(this);
         background.fillRect(rect(), palette().window());
@@ -215,20 +163,15 @@ void ReadoutEdit::paintEvent(QPaintEvent* event)
     glyphsShownSinceOwnPaint_ = false;
 }
 
-QPointF ReadoutEdit::Origin(const ComposedLine& line) const
+void ReadoutEdit::DrawGlyphs(QPainter& painter, const ComposedLine& line)
 {
     // As QLineEdit::paintEvent places a text that fits, left and vertically centred.
     const QRect area = panel_.area;
-    const int top = area.y() + (area.height() - line.height + 1) / 2;
-    return {qreal(area.x() + HorizontalMargin), qreal(top - (qRound(line.ascent) - fontMetrics().ascent()))};
-}
-
-void ReadoutEdit::DrawGlyphs(QPainter& painter, const ComposedLine& line)
-{
     painter.save();
-    painter.setClipRect(panel_.area, Qt::IntersectClip);
+    painter.setClipRect(area);
+    const int top = area.y() + (area.height() - line.height + 1) / 2;
+    const QPointF origin(area.x() + HorizontalMargin, top - (qRound(line.ascent) - fontMetrics().ascent()));
     painter.setPen(palette().text().color());
-    const QPointF origin = Origin(line);
     for (const QGlyphRun& run : line.runs)
         painter.drawGlyphRun(origin, run);
     painter.restore();

@@ -47,10 +47,6 @@ private:
     std::optional<ComposedLine> Composed();
     void UseGlyphs(bool glyphs);
     void DrawGlyphs(QPainter& painter, const ComposedLine& line);
-    QPointF Origin(const ComposedLine& line) const;
-    // Where the change from one line to the next shows: nothing for none, an empty rectangle
-    // for the whole field.
-    std::optional<QRect> ChangedArea(const ComposedLine& before, const ComposedLine& after) const;
 
     // What the panel's look depends on, found without building the style option.
     struct Look {
@@ -74,8 +70,6 @@ private:
     bool glyphs_ = false;
     std::optional<ComposedLine> line_; // of the present text, once composed
     Panel panel_;
-    Look paintedLook_;          // of the last paint from glyphs
-    bool partialAsked_ = false; // the next paint may cover the change only
     // Of this look and font; a text among them is known to show as glyphs.
     PaintedPictures pictures_{64};
     // The line edit scrolls a text too long for it from where its last paint left it; after
