@@ -56,6 +56,9 @@ private slots:
             // Each text twice: the second time from the picture kept of it.
             QStringList texts = testreadout::BitStrings().mid(60, 8) + testreadout::Characters().mid(60, 8) +
                                 QStringList{QStringLiteral("447"), QStringLiteral("Trigger 1999"), QString()};
+            for (int n : {440, 95, 995, 1109})
+                for (int k = 0; k < 12; ++k)
+                    texts << QString::number(n + k) + (look.width > 70 ? QStringLiteral(" \u00B5s") : QString());
             texts += texts;
             int fromGlyphs = 0;
             for (const QString& text : texts) {
