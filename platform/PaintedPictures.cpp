@@ -4,6 +4,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <cmath>
+
 namespace platform {
 
 const QImage* PaintedPictures::TargetImage(QPainter& painter, const QRect& rect, Target* target, QRect* pixels)

@@ -93,7 +93,8 @@ void ReadoutEdit::Reconsider()
     line_.reset();
     bool glyphs = false;
     if (Idle()) {
-        if (composer_ && composer_->Font() == font() && pictures_.Contains(text())) {
+        // A picture kept of the text in this look and font shows it; it fitted then.
+        if (composer_ && composer_->Font() == font() && panel_.look == LookNow() && pictures_.Contains(text())) {
             glyphs = true;
         } else {
             line_ = Composed();

@@ -2,10 +2,10 @@
 // A read-only line edit for a read-out whose text changes on every step. A line edit lays out
 // and shapes each new text, and lays it out again to paint it; this one, while nobody works in
 // it, keeps its line control's layout empty (no echo) and draws the text from glyphs composed
-// of characters laid out once. text(), textChanged and everything else of QLineEdit stay as
-// they are. With the focus, a selection, an assistive tool listening, or a text the glyphs
-// cannot reproduce exactly, it is a plain line edit again.
-// What it painted for a text it keeps and copies back when that text comes again.
+// of characters laid out once, and a text it painted before comes back as a copy of those
+// pixels. text(), textChanged and everything else of QLineEdit stay as they are. With the
+// focus, a selection, an assistive tool listening, or a text the glyphs cannot reproduce
+// exactly, it is a plain line edit again.
 // The field is opaque: it paints the window background under its rounded panel itself, so the
 // widgets beneath it do not repaint with it. That is right where they show only that
 // background there.

@@ -173,6 +173,11 @@ void ReadoutEditTest::changedLooks()
         }
         QVERIFY(pair.Edit()->DrawsGlyphs());
     }
+    // Too narrow now for a text kept before: the line edit scrolls it.
+    for (QLineEdit* field : {pair.readout->Field(), pair.plain->Field()})
+        field->resize(30, field->height());
+    QCOMPARE(pair.readout->Picture(), pair.plain->Picture());
+    QVERIFY(!pair.Edit()->DrawsGlyphs());
 }
 
 // What the composer gives is what a layout of the whole text gives, where it gives anything.
