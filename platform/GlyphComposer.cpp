@@ -44,6 +44,19 @@ void AppendPlaced(QList<PlacedGlyph>& out, const Pieces& pieces, qreal dx)
 
 } // namespace
 
+std::shared_ptr<GlyphComposer> GlyphComposer::Shared(const QFont& font)
+{
+    // Keyed by text, not by QFont: no font may outlive the application in a static table.
+    static QHash<QString, std::weak_ptr<GlyphComposer>> composers;
+    std::weak_ptr<GlyphComposer>& entry = composers[font.key()];
+    std::shared_ptr<GlyphComposer> composer = entry.lock();
+    if (!composer || composer->Font() != font) {
+        composer = std::make_shared<GlyphComposer>(font);
+        entry = composer;
+    }
+    return composer;
+}
+
 GlyphComposer::GlyphComposer(const QFont& font) : font_(font)
 {
     qreal width = 0;

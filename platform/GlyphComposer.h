@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -26,6 +27,10 @@ struct ComposedLine {
 class GlyphComposer {
 public:
     explicit GlyphComposer(const QFont& font);
+
+    // One composer for every user of the font, while any holds it: what one has laid out, the
+    // others need not.
+    static std::shared_ptr<GlyphComposer> Shared(const QFont& font);
 
     const QFont& Font() const { return font_; }
 

@@ -79,7 +79,7 @@ const ReadoutEdit::Panel& ReadoutEdit::PanelNow()
 std::optional<ComposedLine> ReadoutEdit::Composed()
 {
     if (!composer_ || composer_->Font() != font()) {
-        composer_.emplace(font());
+        composer_ = GlyphComposer::Shared(font());
         pictures_.Clear();
     }
     std::optional<ComposedLine> line = composer_->Compose(text());

@@ -16,6 +16,7 @@
 
 #include <QLineEdit>
 
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -66,7 +67,7 @@ private:
     };
     const Panel& PanelNow();
 
-    std::optional<GlyphComposer> composer_;
+    std::shared_ptr<GlyphComposer> composer_;
     bool glyphs_ = false;
     std::optional<ComposedLine> line_; // of the present text, once composed
     Panel panel_;

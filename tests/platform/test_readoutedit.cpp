@@ -50,6 +50,7 @@ private slots:
     void keptPictures();
     void changedLooks();
     void composedAsLaidOut();
+    void sharedByFont();
     void textAtOnce();
     void repaintsOnChange();
     void groupBeneathStaysAsItIs();
@@ -222,6 +223,21 @@ void ReadoutEditTest::composedAsLaidOut()
     }
     QVERIFY(composed > 2000);
     QVERIFY(!composer.Compose(QStringLiteral("a\tb")));
+}
+
+// Fields of one font share their composer; a font that shapes otherwise gets its own.
+void ReadoutEditTest::sharedByFont()
+{
+    const QFont bold = window::BoldFont();
+    QFont unkerned = bold;
+    unkerned.setKerning(false);
+    const auto first = platform::GlyphComposer::Shared(bold);
+    const auto second = platform::GlyphComposer::Shared(bold);
+    const auto other = platform::GlyphComposer::Shared(unkerned);
+    QCOMPARE(first.get(), second.get());
+    QVERIFY(other.get() != first.get());
+    QCOMPARE(other->Font(), unkerned);
+    QCOMPARE(platform::GlyphComposer::Shared(bold)->Font(), bold);
 }
 
 void ReadoutEditTest::textAtOnce()
