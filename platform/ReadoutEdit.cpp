@@ -35,7 +35,9 @@ bool ReadoutEdit::LooksPlain() const
 
 bool ReadoutEdit::Idle() const
 {
-    return isReadOnly() && !hasFocus() && !hasSelectedText() && !QAccessible::isActive() && LooksPlain();
+    // A hidden field, as all are while the window is built, has no paints to spare; it lays out
+    // its first texts as a line edit and starts on glyphs with a change once it is shown.
+    return isVisible() && isReadOnly() && !hasFocus() && !hasSelectedText() && !QAccessible::isActive() && LooksPlain();
 }
 
 ReadoutEdit::Look ReadoutEdit::LookNow() const

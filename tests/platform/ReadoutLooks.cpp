@@ -67,6 +67,8 @@ Readout::Readout(const Look& look, QLineEdit* field, platform::PanelCacheStyle* 
     if (look.text.isValid())
         SetTextColour(field_, look.text);
     field_->setEnabled(look.enabled);
+    // A field starts on glyphs once it is shown.
+    holder_.show();
 }
 
 QImage Readout::Picture() const

@@ -52,6 +52,7 @@ private slots:
     void composedAsLaidOut();
     void sharedByFont();
     void textAtOnce();
+    void hiddenFieldsWait();
     void repaintsOnChange();
     void groupBeneathStaysAsItIs();
     void selectAndCopy();
@@ -238,6 +239,21 @@ void ReadoutEditTest::sharedByFont()
     QVERIFY(other.get() != first.get());
     QCOMPARE(other->Font(), unkerned);
     QCOMPARE(platform::GlyphComposer::Shared(bold)->Font(), bold);
+}
+
+// While the window is built nothing is shown: the first texts are laid out as a line edit lays
+// them out, and glyphs come with the first change after the field is shown.
+void ReadoutEditTest::hiddenFieldsWait()
+{
+    Pair pair(testreadout::WindowLooks().first());
+    pair.readout->Holder()->hide();
+    QCOMPARE(pair.Difference(QStringLiteral("5 \u00B5s")), QString());
+    QVERIFY(!pair.Edit()->DrawsGlyphs());
+    pair.readout->Holder()->show();
+    QCOMPARE(pair.Difference(QStringLiteral("5 \u00B5s")), QString());
+    QVERIFY(!pair.Edit()->DrawsGlyphs());
+    QCOMPARE(pair.Difference(QStringLiteral("10 \u00B5s")), QString());
+    QVERIFY(pair.Edit()->DrawsGlyphs());
 }
 
 void ReadoutEditTest::textAtOnce()
