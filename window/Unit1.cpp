@@ -11,6 +11,7 @@
 #include "platform/MaskEdit.h"
 #include "platform/PaintBox.h"
 #include "platform/PanelCacheStyle.h"
+#include "platform/ReadoutEdit.h"
 #include "platform/ScrollBar.h"
 #include "platform/Shape.h"
 #include "window/Pictures.h"
@@ -58,7 +59,7 @@ QLabel* BoldLabel(QWidget* parent, const char* name, const QString& text, QRect 
 // Read-out fields: read-only, button-face background, reached by the mouse only.
 QLineEdit* ReadoutField(QWidget* parent, const char* name, int left, int top, int width, QStyle* style)
 {
-    auto* edit = Place(new QLineEdit(parent), name, left, top, width, 21);
+    auto* edit = Place(new platform::ReadoutEdit(parent), name, left, top, width, 21);
     edit->setStyle(style);
     // The group's style sheet stops its font and colour from passing on by themselves.
     edit->setFont(parent->font());

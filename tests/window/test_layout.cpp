@@ -95,18 +95,18 @@ void LayoutTest::controls_data()
     row("BtnStore", "QToolButton", "ButtonPanel", {432, 16, 25, 25}, {}, "Sampling speichern", false);
     row("BtnLoad", "QToolButton", "ButtonPanel", {456, 16, 25, 25}, {}, "Sampling laden", false);
     row("Marker1", "platform::FramedGroup", "ButtonPanel", {496, 0, 193, 49}, "Marker1", {}, true);
-    row("C1Time", "QLineEdit", "Marker1", {8, 16, 85, 21}, QStringLiteral("5 µs"), {}, true);
-    row("C1Byte", "QLineEdit", "Marker1", {96, 16, 65, 21}, "00000000", {}, true);
-    row("C1Chr", "QLineEdit", "Marker1", {164, 16, 20, 21}, {}, {}, true);
+    row("C1Time", "platform::ReadoutEdit", "Marker1", {8, 16, 85, 21}, QStringLiteral("5 µs"), {}, true);
+    row("C1Byte", "platform::ReadoutEdit", "Marker1", {96, 16, 65, 21}, "00000000", {}, true);
+    row("C1Chr", "platform::ReadoutEdit", "Marker1", {164, 16, 20, 21}, {}, {}, true);
     row("Marker2", "platform::FramedGroup", "ButtonPanel", {704, 0, 193, 49}, "Marker2", {}, true);
-    row("C2Time", "QLineEdit", "Marker2", {8, 16, 85, 21}, QStringLiteral("10 µs"), {}, true);
-    row("C2Byte", "QLineEdit", "Marker2", {96, 16, 65, 21}, "00000000", {}, true);
-    row("C2Chr", "QLineEdit", "Marker2", {164, 16, 20, 21}, {}, {}, true);
+    row("C2Time", "platform::ReadoutEdit", "Marker2", {8, 16, 85, 21}, QStringLiteral("10 µs"), {}, true);
+    row("C2Byte", "platform::ReadoutEdit", "Marker2", {96, 16, 65, 21}, "00000000", {}, true);
+    row("C2Chr", "platform::ReadoutEdit", "Marker2", {164, 16, 20, 21}, {}, {}, true);
     row("Status", "platform::FramedGroup", "ButtonPanel", {912, 0, 281, 49}, "Status", {}, true);
-    row("DeltaTime", "QLineEdit", "Status", {8, 16, 85, 21}, QStringLiteral("5 µs"), "Differenz Marker1 / Marker2",
-        true);
-    row("Freq", "QLineEdit", "Status", {96, 16, 85, 21}, "200000 Hz", {}, true);
-    row("TPos", "QLineEdit", "Status", {184, 16, 85, 21}, "Trigger 0", "Trigger Position", true);
+    row("DeltaTime", "platform::ReadoutEdit", "Status", {8, 16, 85, 21}, QStringLiteral("5 µs"),
+        "Differenz Marker1 / Marker2", true);
+    row("Freq", "platform::ReadoutEdit", "Status", {96, 16, 85, 21}, "200000 Hz", {}, true);
+    row("TPos", "platform::ReadoutEdit", "Status", {184, 16, 85, 21}, "Trigger 0", "Trigger Position", true);
     row("ZoomX4", "QCheckBox", "ButtonPanel", {1240, 18, 81, 17}, "Zoom x4", {}, true);
     row("PaintBox1", "platform::PaintBox", "Form1", {2, 64, 1344, 197}, {}, "rechts/links Klick setzt Marker", false);
     static constexpr int channelLeft[8] = {1360, 1360, 1361, 1360, 1361, 1361, 1361, 1361};
@@ -117,8 +117,8 @@ void LayoutTest::controls_data()
     row("PaintBox2", "platform::PaintBox", "Form1", {2, 264, 1345, 135}, {}, {}, false);
     row("Analog", "QLabel", "Form1", {1368, 288, 17, 89}, "A N A L O G", {}, true);
     row("ScrollBar1", "platform::ScrollBar", "Form1", {48, 404, 1249, 16}, {}, {}, false);
-    row("SRStart", "QLineEdit", "Form1", {0, 400, 41, 21}, "0", "SRAM Range", true);
-    row("SREnd", "QLineEdit", "Form1", {1304, 400, 41, 21}, "447", "SRAM Range", true);
+    row("SRStart", "platform::ReadoutEdit", "Form1", {0, 400, 41, 21}, "0", "SRAM Range", true);
+    row("SREnd", "platform::ReadoutEdit", "Form1", {1304, 400, 41, 21}, "447", "SRAM Range", true);
 }
 
 void LayoutTest::controls()
