@@ -3,7 +3,6 @@
 // and each of their repaints would otherwise run the group's whole frame drawing underneath.
 #pragma once
 
-#include <QFont>
 #include <QGroupBox>
 
 namespace platform {
@@ -20,19 +19,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
-
-private:
-    // Working the blank out goes through the style sheet's rules, which costs more than the
-    // paint it spares; it changes only with what it is kept with, and with the style sheet.
-    struct KeptBlank {
-        QSize size;
-        QString title;
-        QFont font;
-        const QStyle* style = nullptr;
-        QRect blank;
-    };
-    mutable KeptBlank kept_;
 };
 
 } // namespace platform

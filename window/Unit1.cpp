@@ -7,7 +7,6 @@
 #include "interchange/StoreFormat.h"
 #include "platform/Colours.h"
 #include "platform/FramedGroup.h"
-#include "platform/FramedPanel.h"
 #include "platform/MaskEdit.h"
 #include "platform/PaintBox.h"
 #include "platform/PanelCacheStyle.h"
@@ -127,7 +126,7 @@ void TForm1::BuildLayout()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(window::PlacedTopLeft(screen->availableGeometry(), size()));
 
-    ButtonPanel = Place(new platform::FramedPanel(this), "ButtonPanel", 0, 0, 1398, 57);
+    ButtonPanel = Place(new QFrame(this), "ButtonPanel", 0, 0, 1398, 57);
     ButtonPanel->setFrameShape(QFrame::Panel);
     ButtonPanel->setFrameShadow(QFrame::Raised);
 

@@ -84,7 +84,7 @@ void LayoutTest::controls_data()
         QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind) << QString::fromLatin1(parent)
                             << geometry << text << hint << bold;
     };
-    row("ButtonPanel", "platform::FramedPanel", "Form1", {0, 0, 1398, 57}, {}, {}, false);
+    row("ButtonPanel", "QFrame", "Form1", {0, 0, 1398, 57}, {}, {}, false);
     row("SampleLable", "QLabel", "ButtonPanel", {24, 20, 59, 13}, "Abtastrate", {}, true);
     row("SampleRate", "QComboBox", "ButtonPanel", {88, 17, 65, 21}, QStringLiteral("1 µs"), {}, true);
     row("TriggerMskLabel", "QLabel", "ButtonPanel", {166, 20, 77, 13}, "Triggermaske", {}, true);

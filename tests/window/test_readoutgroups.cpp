@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The read-out groups and the panel under them skip their paint inside the frame, where the
-// fields change: that is only right while they draw nothing there, and only of use while the
-// fields lie there.
+// The read-out groups skip their paint inside the frame, where the fields change: that is only
+// right while the group draws nothing there, and only of use while the fields lie there.
 #include "tests/support/Windows.h"
 #include "window/Unit1.h"
 
@@ -12,7 +11,6 @@
 #include <QTest>
 
 #include "platform/FramedGroup.h"
-#include "platform/FramedPanel.h"
 #include "window/Application.h"
 
 class ReadoutGroupsTest : public QObject {
@@ -60,29 +58,6 @@ private slots:
         QCOMPARE(fields.size(), 3);
         for (const QLineEdit* field : fields)
             QVERIFY2(blank.contains(field->geometry()), qPrintable(field->objectName()));
-    }
-
-    // The panel under the groups skips its paint inside its frame in the same way.
-    void panel()
-    {
-        auto* panel = form_->findChild<platform::FramedPanel*>(QStringLiteral("ButtonPanel"));
-        QVERIFY(panel);
-        const QRect inside = panel->contentsRect();
-        QImage picture(panel->size(), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        panel->render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
-        int drawnOutside = 0;
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x) {
-                const bool drawn = qAlpha(picture.pixel(x, y)) != 0;
-                if (inside.contains(x, y) && drawn)
-                    QFAIL(qPrintable(QStringLiteral("the panel draws at %1,%2 inside its frame").arg(x).arg(y)));
-                drawnOutside += drawn ? 1 : 0;
-            }
-        QVERIFY(drawnOutside >= 2 * (panel->width() + panel->height()) - 4); // the frame all round
-        for (const QLineEdit* field : panel->findChildren<QLineEdit*>())
-            QVERIFY2(inside.contains(QRect(field->mapTo(panel, QPoint(0, 0)), field->size())),
-                     qPrintable(field->objectName()));
     }
 
 private:
