@@ -180,20 +180,84 @@ void DrawAnalog(const Lines& image, const WaveformView& view, const DrawnRange& 
         image.Copy(y, ground);
 }
 
+// A strip of a few samples, as a scroll step brings in, is drawn down its columns instead: for
+// so few pixels a row, ready rows cost more to build and copy than the pixels themselves.
+constexpr int NarrowStrip = 8;
+
+void NarrowGround(const Lines& image, int height, Sides sides)
+{
+    const int width = image.Width();
+    for (int y = 0; y < height; ++y) {
+        const bool edge = y == 0 || y == height - 1;
+        std::uint32_t* line = image[y];
+        std::fill_n(line, width, Opaque(edge ? platform::Silver : platform::Black));
+        if (sides == Sides::Framed)
+            line[0] = line[width - 1] = Opaque(platform::Silver);
+    }
+}
+
+// From row from to row to, both included, in column x.
+void Edge(const Lines& image, int x, int from, int to, std::uint32_t colour)
+{
+    for (int y = std::min(from, to); y <= std::max(from, to); ++y)
+        image[y][x] = colour;
+}
+
+void DrawNarrowDigital(const Lines& image, const WaveformView& view, const DrawnRange& range, Sides sides)
+{
+    NarrowGround(image, capture::DigitalHeight, sides);
+    const std::uint32_t yellow = Opaque(platform::Yellow);
+    const int p = view.pixelsPerSample;
+    for (int c = range.first, x0 = range.Column(view, c); c <= range.last; ++c, x0 += p) {
+        const std::uint8_t v = view.samples[std::size_t(c)], before = Previous(view.samples, c);
+        for (int k = 0; k < 8; ++k) {
+            if (((v ^ before) >> k) & 1)
+                Edge(image, x0, DigitalLevel(before, k), DigitalLevel(v, k), yellow);
+            LevelLine(image[DigitalLevel(v, k)], image.Width(), x0, p, yellow);
+        }
+    }
+}
+
+void DrawNarrowAnalog(const Lines& image, const WaveformView& view, const DrawnRange& range, Sides sides)
+{
+    NarrowGround(image, capture::AnalogHeight, sides);
+    const std::uint32_t fuchsia = Opaque(platform::Fuchsia);
+    const int p = view.pixelsPerSample;
+    for (int c = range.first, x0 = range.Column(view, c); c <= range.last; ++c, x0 += p) {
+        const int to = AnalogLevel(view.samples[std::size_t(c)]);
+        Edge(image, x0, AnalogLevel(Previous(view.samples, c)), to, fuchsia);
+        LevelLine(image[to], image.Width(), x0, p, fuchsia);
+    }
+}
+
+// Narrow strips inside the capture only: a view reaching before it has a lead-in to draw.
+bool Narrow(const Lines& image, const WaveformView& span)
+{
+    return image.Width() <= NarrowStrip && span.start >= 0;
+}
+
 } // namespace
 
 void DrawDigitalTraces(QImage& digital, const WaveformView& span, Sides sides)
 {
     Q_ASSERT(digital.height() == capture::DigitalHeight && span.pixelsPerSample >= 1);
     const Lines lines(digital);
-    DrawDigital(lines, span, DrawnRange(span, lines.Width()), sides);
+    const DrawnRange range(span, lines.Width());
+    if (Narrow(lines, span))
+        DrawNarrowDigital(lines, span, range, sides);
+    else
+        DrawDigital(lines, span, range, sides);
 }
 
 void DrawAnalogTraces(QImage& analog, const WaveformView& span, Sides sides)
 {
     Q_ASSERT(analog.height() == capture::AnalogHeight && span.pixelsPerSample >= 1);
     const Lines lines(analog);
-    DrawAnalog(lines, span, DrawnRange(span, lines.Width()), sides);
+    const DrawnRange range(span, lines.Width());
+    if (Narrow(lines, span))
+        DrawNarrowAnalog(lines, span, range, sides);
+    else
+        DrawAnalog(lines, span, range, sides);
 }
 
 } // namespace display
