@@ -8,6 +8,19 @@
 
 namespace platform {
 
+namespace {
+
+// Keys and the wheel only move the value, and a paint keeps the look it finds. Anything else, such
+// as hovering, pressing, focus, activation, palette or size, may change the look, and Qt's own
+// repaints for it may cover only part of the bar.
+bool KeepsTheLook(QEvent::Type type)
+{
+    return type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+           type == QEvent::Wheel || type == QEvent::Paint;
+}
+
+} // namespace
+
 ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* parent)
     : QScrollBar(orientation, parent), style_(new ScrollBarStyle)
 {
@@ -24,17 +37,8 @@ QRect ScrollBar::SliderRect() const
 
 bool ScrollBar::event(QEvent* event)
 {
-    switch (event->type()) {
-    // Keys and the wheel only move the value; a paint keeps the look it finds.
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Wheel:
-    case QEvent::Paint: break;
-    // Hovering, pressing, focus, activation, palette, style, size: Qt's own repaints for these may
-    // cover only part of the bar, leaving parts in the look before.
-    default: oneLook_ = false; break;
-    }
+    if (!KeepsTheLook(event->type()))
+        oneLook_ = false;
     return QScrollBar::event(event);
 }
 

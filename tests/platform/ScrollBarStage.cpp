@@ -55,7 +55,7 @@ QImage Stage::Shown()
         .convertToFormat(QImage::Format_RGB32);
 }
 
-QPoint CentreOf(const QScrollBar& bar, QStyle::SubControl part)
+QRect RectOf(const QScrollBar& bar, QStyle::SubControl part, int value)
 {
     QStyleOptionSlider option;
     option.initFrom(&bar);
@@ -63,10 +63,15 @@ QPoint CentreOf(const QScrollBar& bar, QStyle::SubControl part)
     option.state |= QStyle::State_Horizontal;
     option.minimum = bar.minimum();
     option.maximum = bar.maximum();
-    option.sliderPosition = option.sliderValue = bar.value();
+    option.sliderPosition = option.sliderValue = value;
     option.singleStep = bar.singleStep();
     option.pageStep = bar.pageStep();
-    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar).center();
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
+}
+
+QPoint CentreOf(const QScrollBar& bar, QStyle::SubControl part)
+{
+    return RectOf(bar, part, bar.value()).center();
 }
 
 void MoveTo(QScrollBar& bar, QPoint where)

@@ -34,6 +34,8 @@ private:
     QScrollBar* bar_;
 };
 
+// Where the bar's style puts a part of it at a value, and the middle of that part now.
+QRect RectOf(const QScrollBar& bar, QStyle::SubControl part, int value);
 QPoint CentreOf(const QScrollBar& bar, QStyle::SubControl part);
 
 // The pointer enters the bar's window if it is not in it yet, and moves to a point of the bar.
