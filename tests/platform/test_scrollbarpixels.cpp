@@ -128,6 +128,14 @@ std::vector<State> States(std::vector<std::unique_ptr<QWidget>>& keep)
              MoveTo(bar, QPoint(-40, 2)); // off the bar, still in its window
              return bar.hasFocus() && !bar.underMouse();
          }},
+        {"focus after a click, hovering the slider",
+         [](Stage& stage) {
+             QScrollBar& bar = stage.Bar();
+             const QPoint groove = CentreOf(bar, QStyle::SC_ScrollBarAddPage);
+             testbar::Press(bar, groove);
+             testbar::Release(bar, groove);
+             return bar.hasFocus() && Hover(bar, QStyle::SC_ScrollBarSlider);
+         }},
         {"window inactive", [elsewhere](Stage& stage) { return elsewhere() && !stage.Bar().isActiveWindow(); }},
         {"window inactive, hovering the slider",
          [elsewhere](Stage& stage) {
@@ -173,6 +181,61 @@ QString FirstDifferences(const Frames& plain, const Frames& ours, const std::vec
     return found.join(QStringLiteral(", "));
 }
 
+// One thing a user does; the screen is compared after each. Qt repaints only the parts whose look
+// changed on a hover, a press or a release, so the looks meet on the screen as they come.
+using Act = std::function<void(QScrollBar&)>;
+
+std::vector<Act> Session()
+{
+    const auto at = [](QStyle::SubControl part) {
+        return [part](QScrollBar& bar) { MoveTo(bar, CentreOf(bar, part)); };
+    };
+    const auto press = [](QStyle::SubControl part) {
+        return [part](QScrollBar& bar) { testbar::Press(bar, CentreOf(bar, part)); };
+    };
+    const auto release = [](QStyle::SubControl part) {
+        return [part](QScrollBar& bar) { testbar::Release(bar, CentreOf(bar, part)); };
+    };
+    const auto key = [](Qt::Key pressed) { return [pressed](QScrollBar& bar) { QTest::keyClick(&bar, pressed); }; };
+    const auto slideBy = [](int dx, int dy) {
+        return [dx, dy](QScrollBar& bar) { MoveTo(bar, CentreOf(bar, QStyle::SC_ScrollBarSlider) + QPoint(dx, dy)); };
+    };
+    std::vector<Act> session;
+    const auto repeat = [&session](int times, const Act& act) { session.insert(session.end(), times, act); };
+    session.push_back(at(QStyle::SC_ScrollBarAddLine));
+    for (int click = 0; click < 5; ++click) {
+        session.push_back(press(QStyle::SC_ScrollBarAddLine));
+        session.push_back(release(QStyle::SC_ScrollBarAddLine));
+    }
+    session.push_back(press(QStyle::SC_ScrollBarAddLine));
+    session.push_back([](QScrollBar& bar) { MoveTo(bar, QPoint(bar.width() - 6, bar.height() + 2)); });
+    session.push_back([](QScrollBar& bar) { testbar::Release(bar, QPoint(bar.width() - 6, bar.height() + 2)); });
+    repeat(60, key(Qt::Key_Down));
+    session.push_back(key(Qt::Key_End));
+    session.push_back(press(QStyle::SC_ScrollBarAddLine));
+    session.push_back(release(QStyle::SC_ScrollBarAddLine));
+    session.push_back(at(QStyle::SC_ScrollBarSlider));
+    session.push_back(press(QStyle::SC_ScrollBarSlider));
+    for (int step = 1; step <= 12; ++step) // a drag to the left, a pixel at a time and then faster
+        session.push_back(slideBy(step < 6 ? -1 : -40, 0));
+    // The last move and the release come in together, before a repaint.
+    session.push_back([slideBy, release](QScrollBar& bar) {
+        slideBy(-1, 1)(bar);
+        release(QStyle::SC_ScrollBarSlider)(bar);
+    });
+    repeat(30, key(Qt::Key_Up));
+    session.push_back(at(QStyle::SC_ScrollBarAddPage));
+    session.push_back(press(QStyle::SC_ScrollBarAddPage));
+    session.push_back(release(QStyle::SC_ScrollBarAddPage));
+    session.push_back(at(QStyle::SC_ScrollBarSubLine));
+    session.push_back(key(Qt::Key_Home));
+    session.push_back(press(QStyle::SC_ScrollBarSubLine));
+    session.push_back(release(QStyle::SC_ScrollBarSubLine));
+    session.push_back([](QScrollBar& bar) { MoveTo(bar, QPoint(-40, 2)); });
+    repeat(20, key(Qt::Key_Down));
+    return session;
+}
+
 } // namespace
 
 class ScrollBarPixelsTest : public QObject {
@@ -181,6 +244,8 @@ class ScrollBarPixelsTest : public QObject {
 private slots:
     void sameAsPlain_data();
     void sameAsPlain();
+    void sameAsPlainThroughAUsersSession_data();
+    void sameAsPlainThroughAUsersSession();
 };
 
 void ScrollBarPixelsTest::sameAsPlain_data()
@@ -226,6 +291,36 @@ void ScrollBarPixelsTest::sameAsPlain()
     QCOMPARE(partial[static_cast<int>(Kind::Plain)], 0);
     QVERIFY2(partial[static_cast<int>(Kind::Ours)] > static_cast<int>(values.size()) / 2,
              qPrintable(QString::number(partial[static_cast<int>(Kind::Ours)])));
+}
+
+void ScrollBarPixelsTest::sameAsPlainThroughAUsersSession_data()
+{
+    QTest::addColumn<int>("maximum");
+    QTest::newRow("0..1552") << 1552;
+    QTest::newRow("0..1888") << 1888;
+}
+
+void ScrollBarPixelsTest::sameAsPlainThroughAUsersSession()
+{
+    QFETCH(int, maximum);
+    const std::vector<Act> session = Session();
+    std::vector<QImage> frames[2];
+    std::vector<int> values;
+    for (Kind kind : {Kind::Plain, Kind::Ours}) {
+        Stage stage(kind, maximum);
+        QVERIFY(stage.Show());
+        values.clear();
+        for (const Act& act : session) {
+            act(stage.Bar());
+            frames[static_cast<int>(kind)].push_back(stage.Shown());
+            values.push_back(stage.Bar().value());
+        }
+        QCOMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
+    }
+    QCOMPARE(values.back(), 20);
+    for (size_t i = 0; i < session.size(); ++i)
+        QVERIFY2(frames[static_cast<int>(Kind::Ours)][i] == frames[static_cast<int>(Kind::Plain)][i],
+                 qPrintable(QStringLiteral("after act %1, at value %2").arg(i).arg(values[i])));
 }
 
 QTEST_MAIN(ScrollBarPixelsTest)
