@@ -44,7 +44,7 @@ bool ScrollBar::event(QEvent* event)
 
 void ScrollBar::sliderChange(SliderChange change)
 {
-    if (change != SliderValueChange || !oneLook_ || !shownBetween_ || !Between() ||
+    if (change != SliderValueChange || !oneLook_ || !shownBetween_ || !Between() || style() != style_ ||
         !style_->LastDrawnMovesOnlyTheSlider()) {
         QScrollBar::sliderChange(change); // the whole bar
         return;

@@ -30,8 +30,6 @@ public:
     // Where that drawing put the slider, if it moves only the slider.
     QRect LastDrawnSlider() const { return lastDrawnSlider_; }
 
-    int CachedLooks() const { return static_cast<int>(looks_.size()); }
-
 private:
     // Everything in the option that the drawing depends on, except the slider's position.
     struct Look {
@@ -52,7 +50,7 @@ private:
                           look.subControls, look.minimum, look.maximum, look.pageStep, look.palette, look.colourGroup);
     }
     struct Pieces {
-        QImage bare;   // the whole bar without a slider; empty where the pieces do not give the style's pixels
+        QImage bare;   // the whole bar without a slider; empty if the pieces would not give the style's pixels
         QImage slider; // the slider and its spill, as the style draws it over the groove
         QSize sliderSize;
         int sliderTop = 0;
