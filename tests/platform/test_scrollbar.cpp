@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QPaintEvent>
+#include <QScopeGuard>
+#include <QStyleFactory>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <functional>
+#include <memory>
 
 using testbar::CentreOf;
 using testbar::Kind;
@@ -180,21 +183,38 @@ void ScrollBarTest::lowerMaximumReentersTheHandler()
 void ScrollBarTest::stepRepaints_data()
 {
     QTest::addColumn<int>("from"); // -1: a step between the ends that moves no pixel; -2: one that moves
-    QTest::addColumn<bool>("hoverFirst");
+    QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("expected"); // "nothing", "slider" or "whole"
-    QTest::newRow("a step that moves no pixel") << -1 << false << "nothing";
-    QTest::newRow("a step that moves the slider") << -2 << false << "slider";
-    QTest::newRow("from one end") << 0 << false << "whole";
-    QTest::newRow("onto the other end") << 1551 << false << "whole";
+    QTest::newRow("a step that moves no pixel") << -1 << ""
+                                                << "nothing";
+    QTest::newRow("a step that moves the slider") << -2 << ""
+                                                  << "slider";
+    QTest::newRow("from one end") << 0 << ""
+                                  << "whole";
+    QTest::newRow("onto the other end") << 1551 << ""
+                                        << "whole";
     // Qt repaints only the parts whose hover changed: the bar shows two looks until the next paint.
-    QTest::newRow("while the pointer moves over the bar") << -2 << true << "whole";
+    QTest::newRow("while the pointer moves over the bar") << -2 << "pointer"
+                                                          << "whole";
+    // Styles other than the one whose pieces are proven are drawn by themselves, whole.
+    QTest::newRow("the bar given another style") << -2 << "bar style"
+                                                 << "whole";
+    QTest::newRow("another application style") << -2 << "application style"
+                                               << "whole";
 }
 
 void ScrollBarTest::stepRepaints()
 {
     QFETCH(int, from);
-    QFETCH(bool, hoverFirst);
+    QFETCH(QString, before);
     QFETCH(QString, expected);
+    const QString applicationStyle = QApplication::style()->name();
+    if (before == QStringLiteral("application style"))
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    const auto restore = qScopeGuard([&] {
+        if (QApplication::style()->name() != applicationStyle)
+            QApplication::setStyle(QStyleFactory::create(applicationStyle));
+    });
     Stage stage(Kind::Ours, 1552);
     QVERIFY(stage.Show());
     QScrollBar& bar = stage.Bar();
@@ -202,11 +222,16 @@ void ScrollBarTest::stepRepaints()
         from = StepFrom(bar, 700, from == -2);
     bar.setValue(from);
     stage.Shown();
-    if (hoverFirst) {
+    std::unique_ptr<QStyle> barStyle;
+    if (before == QStringLiteral("pointer")) {
         testbar::MoveTo(bar, CentreOf(bar, QStyle::SC_ScrollBarAddLine));
         QVERIFY(bar.underMouse());
         stage.Shown();
         testbar::MoveTo(bar, CentreOf(bar, QStyle::SC_ScrollBarSlider));
+    } else if (before == QStringLiteral("bar style")) {
+        barStyle.reset(QStyleFactory::create(QStringLiteral("Windows")));
+        bar.setStyle(barStyle.get());
+        stage.Shown();
     }
     PaintWatch paints;
     bar.installEventFilter(&paints);
