@@ -95,4 +95,16 @@ void Release(QScrollBar& bar, QPoint where)
     QTest::mouseRelease(WindowOf(bar), Qt::LeftButton, {}, InWindow(bar, where));
 }
 
+void MoveAndRelease(QScrollBar& bar, QPoint where)
+{
+    const QPoint inWindow = InWindow(bar, where);
+    const QPointF global = bar.window()->mapToGlobal(inWindow);
+    qt_handleMouseEvent(WindowOf(bar), inWindow, global, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove, {},
+                        QTest::lastMouseTimestamp);
+    QTestPrivate::qtestMouseButtons.setFlag(Qt::LeftButton, false);
+    qt_handleMouseEvent(WindowOf(bar), inWindow, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
+                        QTest::lastMouseTimestamp);
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+}
+
 } // namespace testbar

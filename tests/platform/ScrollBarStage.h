@@ -42,5 +42,8 @@ QPoint CentreOf(const QScrollBar& bar, QStyle::SubControl part);
 void MoveTo(QScrollBar& bar, QPoint where);
 void Press(QScrollBar& bar, QPoint where);
 void Release(QScrollBar& bar, QPoint where);
+// A move with the button held and its release, both handled before any repaint, as the window
+// system may hand them over together.
+void MoveAndRelease(QScrollBar& bar, QPoint where);
 
 } // namespace testbar

@@ -218,10 +218,8 @@ std::vector<Act> Session()
     session.push_back(press(QStyle::SC_ScrollBarSlider));
     for (int step = 1; step <= 12; ++step) // a drag to the left, a pixel at a time and then faster
         session.push_back(slideBy(step < 6 ? -1 : -40, 0));
-    // The last move and the release come in together, before a repaint.
-    session.push_back([slideBy, release](QScrollBar& bar) {
-        slideBy(-1, 1)(bar);
-        release(QStyle::SC_ScrollBarSlider)(bar);
+    session.push_back([](QScrollBar& bar) {
+        testbar::MoveAndRelease(bar, CentreOf(bar, QStyle::SC_ScrollBarSlider) + QPoint(-1, 1));
     });
     repeat(30, key(Qt::Key_Up));
     session.push_back(at(QStyle::SC_ScrollBarAddPage));
