@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A scroll bar that repaints only where its slider was and is when the value moves.
+// A scroll bar whose value steps repaint only the old and the new slider, or nothing where the
+// slider stays on the same pixels; the bar is drawn from pieces kept per look (ScrollBarStyle).
 #pragma once
 
 #include <QScrollBar>
 
 namespace platform {
+
+class ScrollBarStyle;
 
 class ScrollBar : public QScrollBar {
     Q_OBJECT
@@ -13,15 +16,19 @@ public:
     ScrollBar(Qt::Orientation orientation, QWidget* parent);
 
 protected:
+    bool event(QEvent* event) override;
     void sliderChange(SliderChange change) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QRect SliderRect() const;
-    bool AtAnEnd() const { return value() == minimum() || value() == maximum(); }
+    bool Between() const { return value() > minimum() && value() < maximum(); }
 
+    ScrollBarStyle* style_;
     QRect shownSlider_; // where the last paint put the slider
-    bool shownAtAnEnd_ = true;
+    bool shownBetween_ = false;
+    // The whole bar shows one look: painted whole since the last event that may change its look.
+    bool oneLook_ = false;
 };
 
 } // namespace platform
