@@ -6,12 +6,16 @@
 #include "platform/Colours.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace display {
 namespace {
 
 using capture::DrawWidth;
+
+// The outline's side columns, drawn over the traces in both areas.
+constexpr std::array<int, 2> SideColumns{0, DrawWidth - 1};
 
 constexpr std::uint32_t Opaque(QRgb colour)
 {
@@ -30,7 +34,7 @@ bool Regular(const WaveformView& view)
 // The ground's outline: its side columns are silver wherever no trace runs.
 void FrameSides(platform::RingPicture& ring)
 {
-    for (const int x : {0, DrawWidth - 1}) {
+    for (const int x : SideColumns) {
         QImage column = ring.Columns(x, 1);
         auto* pixel = reinterpret_cast<std::uint32_t*>(column.bits());
         const qsizetype stride = column.bytesPerLine() / 4;
@@ -74,7 +78,7 @@ void ViewRenderer::DrawSamples(platform::RingPicture& ring, const WaveformView& 
     }
 }
 
-void ViewRenderer::Restore(platform::RingPicture& ring, const std::vector<int>& columns, int shift, Traces traces) const
+void ViewRenderer::Restore(platform::RingPicture& ring, std::span<const int> columns, int shift, Traces traces) const
 {
     const WaveformView last{samples_, start_, start_ + DrawWidth / pixelsPerSample_ - 1, pixelsPerSample_};
     for (const int x : columns) {
@@ -86,7 +90,7 @@ void ViewRenderer::Restore(platform::RingPicture& ring, const std::vector<int>& 
     }
 }
 
-void ViewRenderer::Update(platform::RingPicture& ring, const WaveformView& view, bool scrolls, Traces traces) const
+void ViewRenderer::Update(platform::RingPicture& ring, const WaveformView& view, bool scrolls, int shift, Traces traces)
 {
     if (!scrolls) {
         ring.SetOrigin(0);
@@ -94,7 +98,7 @@ void ViewRenderer::Update(platform::RingPicture& ring, const WaveformView& view,
         traces(all, view, Sides::Framed);
         return;
     }
-    const int shift = view.start - start_, p = view.pixelsPerSample, shown = DrawWidth / p;
+    const int p = view.pixelsPerSample, shown = DrawWidth / p;
     ring.SetOrigin(ring.Origin() + shift * p);
     if (shift > 0)
         DrawSamples(ring, view, view.start + shown - shift, view.end, traces);
@@ -115,8 +119,8 @@ void ViewRenderer::Render(platform::RingPicture& digital, platform::RingPicture&
 
     if (scrolls)
         Restore(digital, digitalLines_, shift, DrawDigitalTraces);
-    Update(digital, view, scrolls, DrawDigitalTraces);
-    digitalLines_ = {0, DrawWidth - 1};
+    Update(digital, view, scrolls, shift, DrawDigitalTraces);
+    digitalLines_.assign(SideColumns.begin(), SideColumns.end());
     VerticalLine(digital, platform::Aqua, view.marker1X, digitalLines_);
     VerticalLine(digital, platform::Lime, view.marker2X, digitalLines_);
     if (afterMarkers)
@@ -126,9 +130,8 @@ void ViewRenderer::Render(platform::RingPicture& digital, platform::RingPicture&
         VerticalLine(digital, platform::Red, (view.triggerPos - view.start) * view.pixelsPerSample, digitalLines_);
 
     if (scrolls)
-        Restore(analog, analogLines_, shift, DrawAnalogTraces);
-    Update(analog, view, scrolls, DrawAnalogTraces);
-    analogLines_ = {0, DrawWidth - 1};
+        Restore(analog, SideColumns, shift, DrawAnalogTraces);
+    Update(analog, view, scrolls, shift, DrawAnalogTraces);
 
     scrollable_ = Regular(view);
     samples_ = view.samples;

@@ -8,6 +8,7 @@
 #include "platform/RingPicture.h"
 
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace display {
@@ -29,16 +30,16 @@ private:
     static void DrawSamples(platform::RingPicture& ring, const WaveformView& view, int first, int last, Traces traces);
     // The traces of the last view again in the columns that lines were drawn over and that stay
     // in view after moving it by shift samples.
-    void Restore(platform::RingPicture& ring, const std::vector<int>& columns, int shift, Traces traces) const;
-    void Update(platform::RingPicture& ring, const WaveformView& view, bool scrolls, Traces traces) const;
+    void Restore(platform::RingPicture& ring, std::span<const int> columns, int shift, Traces traces) const;
+    // The whole view, or when it scrolls by shift samples the samples that came in.
+    static void Update(platform::RingPicture& ring, const WaveformView& view, bool scrolls, int shift, Traces traces);
 
     // What the rings hold, when they hold a view that can be scrolled.
     bool scrollable_ = false;
     capture::SampleArray samples_{};
     int start_ = 0;
     int pixelsPerSample_ = 0;
-    std::vector<int> digitalLines_; // picture columns drawn over the traces
-    std::vector<int> analogLines_;
+    std::vector<int> digitalLines_; // picture columns drawn over the traces; in the analog area only its sides
 };
 
 } // namespace display
