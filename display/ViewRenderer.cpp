@@ -53,6 +53,7 @@ void VerticalLine(platform::RingPicture& ring, QRgb colour, int x, std::vector<i
     canvas.SetPenColor(colour);
     canvas.MoveTo(ring.RingColumn(x), 0);
     canvas.LineTo(ring.RingColumn(x), ring.Size().height() - 1);
+    ring.MarkChanged(x, 1);
     drawn.push_back(x);
 }
 
@@ -99,7 +100,7 @@ void ViewRenderer::Update(platform::RingPicture& ring, const WaveformView& view,
         return;
     }
     const int p = view.pixelsPerSample, shown = DrawWidth / p;
-    ring.SetOrigin(ring.Origin() + shift * p);
+    ring.Move(shift * p);
     if (shift > 0)
         DrawSamples(ring, view, view.start + shown - shift, view.end, traces);
     else if (shift < 0)

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <cstdlib>
+
 namespace platform {
 
 PaintBox::PaintBox(QSize pictureSize, QWidget* parent) : QWidget(parent), picture_(pictureSize)
@@ -13,15 +15,35 @@ PaintBox::PaintBox(QSize pictureSize, QWidget* parent) : QWidget(parent), pictur
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void PaintBox::ShowChanges()
+{
+    const RingPicture::Change change = picture_.TakeChange();
+    const QRect area(QPoint(0, 0), picture_.Size());
+    if (change.whole || std::abs(change.moved) >= area.width()) {
+        update(area);
+        return;
+    }
+    // Qt moves the pixels in the window's backing store, on X on the server: far cheaper than
+    // painting the picture again. It repaints the columns left uncovered itself.
+    if (change.moved != 0)
+        scroll(-change.moved, 0, area);
+    if (!change.drawn.isEmpty())
+        update(change.drawn);
+}
+
 void PaintBox::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QRect dirty = event->rect();
     const QRect area(QPoint(0, 0), picture_.Size());
-    picture_.Paint(painter, dirty & area);
-    // Beyond the picture (the analog area's last column) the window background shows.
-    for (const QRect& rest : QRegion(dirty).subtracted(area))
-        painter.fillRect(rest, palette().window());
+    for (const QRect& dirty : event->region()) {
+        // Under a clip of many rectangles the raster engine blends span by span and hands tall
+        // spans to its thread pool; one rectangle at a time it copies.
+        painter.setClipRect(dirty);
+        picture_.Paint(painter, dirty & area);
+        // Beyond the picture (the analog area's last column) the window background shows.
+        for (const QRect& rest : QRegion(dirty).subtracted(area))
+            painter.fillRect(rest, palette().window());
+    }
 }
 
 void PaintBox::mousePressEvent(QMouseEvent* event)

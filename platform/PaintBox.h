@@ -20,6 +20,9 @@ public:
     RingPicture& Ring() { return picture_; }
     // The same as one image.
     QImage Picture() const { return picture_.Composed(); }
+    // Brings the screen up to the picture: moves the pixels on screen as the picture moved and
+    // repaints the columns drawn since, or all of it.
+    void ShowChanges();
 
 signals:
     void MousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);

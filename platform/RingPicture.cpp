@@ -3,6 +3,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace platform {
 
 RingPicture::RingPicture(QSize size) : ring_(size, QImage::Format_RGB32)
@@ -13,11 +15,33 @@ RingPicture::RingPicture(QSize size) : ring_(size, QImage::Format_RGB32)
 void RingPicture::SetOrigin(int origin)
 {
     origin_ = ((origin % Width()) + Width()) % Width();
+    change_ = Change{};
+}
+
+void RingPicture::Move(int columns)
+{
+    origin_ = (((origin_ + columns) % Width()) + Width()) % Width();
+    if (change_.whole)
+        return;
+    change_.moved += columns;
+    change_.drawn = change_.drawn.translated(-columns, 0) & QRect(QPoint(0, 0), Size());
+}
+
+void RingPicture::MarkChanged(int x, int width)
+{
+    if (!change_.whole)
+        change_.drawn += QRect(x, 0, width, Size().height());
+}
+
+RingPicture::Change RingPicture::TakeChange()
+{
+    return std::exchange(change_, Change{false, 0, {}});
 }
 
 QImage RingPicture::Columns(int x, int width)
 {
     Q_ASSERT(x >= 0 && width >= 1 && width <= ContiguousFrom(x));
+    MarkChanged(x, width);
     return QImage(ring_.bits() + qsizetype(RingColumn(x)) * 4, width, ring_.height(), ring_.bytesPerLine(),
                   QImage::Format_RGB32);
 }

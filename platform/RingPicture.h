@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A picture kept as a ring of columns: moving it sideways is a change of origin, after which
-// only the columns that came in need drawing.
+// only the columns that came in need drawing. It notes what changed since it was last shown, so
+// the screen can move its pixels alike and take only the columns drawn since.
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 
 class QPainter;
 
@@ -17,18 +19,33 @@ public:
     QSize Size() const { return ring_.size(); }
     int Width() const { return ring_.width(); }
 
-    // Picture column 0 shows ring column origin (taken modulo the width) from now on.
+    // Picture column 0 shows ring column origin (taken modulo the width) from now on; all of the
+    // picture counts as changed.
     void SetOrigin(int origin);
     int Origin() const { return origin_; }
+    // The picture's content moves left by columns (right when negative): picture column x shows
+    // what column x + columns showed.
+    void Move(int columns);
 
     // How many picture columns from x on lie side by side in the ring, up to its wrap.
     int ContiguousFrom(int x) const { return Width() - RingColumn(x); }
-    // Picture columns x..x+width-1, which must not cross the wrap, as an image over the ring's memory.
+    // Picture columns x..x+width-1, which must not cross the wrap, as an image over the ring's
+    // memory; they count as changed.
     QImage Columns(int x, int width);
     // The ring itself, where picture column x is ring column RingColumn(x): for drawing across
-    // the wrap, or without making an image for a single column.
+    // the wrap, or without making an image for a single column. Mark what is drawn there.
     QImage& Ring() { return ring_; }
     int RingColumn(int x) const { return (origin_ + x) % Width(); }
+    void MarkChanged(int x, int width);
+
+    // Since the last TakeChange: either the whole picture, or its content moved by `moved`
+    // columns as Move says and then the columns in `drawn` drawn anew.
+    struct Change {
+        bool whole = true;
+        int moved = 0;
+        QRegion drawn;
+    };
+    Change TakeChange();
 
     void Paint(QPainter& painter, const QRect& dirty) const;
     QImage Composed() const;
@@ -36,6 +53,7 @@ public:
 private:
     QImage ring_;
     int origin_ = 0;
+    Change change_;
 };
 
 } // namespace platform

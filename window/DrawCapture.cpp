@@ -33,8 +33,8 @@ void TForm1::DrawCapture(int start, int end)
                                      Capture.TriggerPos};
     Renderer.Render(PaintBox1->Ring(), PaintBox2->Ring(), view, [this] { UpdateReadouts(); });
     // The areas keep their pictures; their paints only show them.
-    PaintBox1->update();
-    PaintBox2->update();
+    PaintBox1->ShowChanges();
+    PaintBox2->ShowChanges();
     emit CaptureDrawn();
 }
 

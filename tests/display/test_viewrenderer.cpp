@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Views drawn one after another into the same pictures, the way scrolling, zooming and marker
-// clicks draw them: each picture must be exactly the picture of its view alone.
+// clicks draw them: each picture must be exactly the picture of its view alone, and a screen
+// brought up to date from what the pictures say changed must show it too.
 #include "display/ViewRenderer.h"
 #include "tests/support/ReferencePicture.h"
 
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -61,6 +63,34 @@ struct Rings {
     }
 };
 
+// What an area's screen shows when it follows only the changes its ring reports: its pixels
+// moved as the picture moved, then the columns drawn since copied from the picture. What the
+// move uncovers is magenta until something is copied there.
+class Screen {
+public:
+    void Follow(platform::RingPicture& ring)
+    {
+        const platform::RingPicture::Change change = ring.TakeChange();
+        const QImage picture = ring.Composed();
+        if (change.whole || pixels_.isNull()) {
+            pixels_ = picture;
+            return;
+        }
+        QImage moved(pixels_.size(), pixels_.format());
+        moved.fill(Qt::magenta);
+        QPainter painter(&moved);
+        painter.drawImage(-change.moved, 0, pixels_);
+        for (const QRect& drawn : change.drawn)
+            painter.drawImage(drawn.topLeft(), picture, drawn);
+        painter.end();
+        pixels_ = moved;
+    }
+    const QImage& Pixels() const { return pixels_; }
+
+private:
+    QImage pixels_;
+};
+
 QString Difference(const char* area, const QImage& actual, const QImage& expected)
 {
     const QString difference = testref::FirstDifference(actual, expected);
@@ -77,8 +107,12 @@ public:
         kept_.Render(renderer_, scene);
         display::ViewRenderer knowsNothing;
         fresh_.Render(knowsNothing, scene);
+        digitalScreen_.Follow(kept_.digital);
+        analogScreen_.Follow(kept_.analog);
         QString difference = Difference("digital", kept_.digital.Composed(), fresh_.digital.Composed()) +
-                             Difference("analog", kept_.analog.Composed(), fresh_.analog.Composed());
+                             Difference("analog", kept_.analog.Composed(), fresh_.analog.Composed()) +
+                             Difference("digital screen", digitalScreen_.Pixels(), fresh_.digital.Composed()) +
+                             Difference("analog screen", analogScreen_.Pixels(), fresh_.analog.Composed());
         if (difference.isEmpty() && ++drawn_ % 40 == 1)
             difference =
                 Difference("digital, by the rules", kept_.digital.Composed(), testref::ReferenceDigital(scene)) +
@@ -90,6 +124,8 @@ private:
     display::ViewRenderer renderer_;
     Rings kept_;
     Rings fresh_;
+    Screen digitalScreen_;
+    Screen analogScreen_;
     int drawn_ = 0;
 };
 
