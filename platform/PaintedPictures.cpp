@@ -1,33 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/PaintedPictures.h"
 
-#include <QPaintEngine>
-#include <QPainter>
+#include "platform/PaintTarget.h"
 
-#include <cmath>
+#include <QPainter>
 
 namespace platform {
 
 const QImage* PaintedPictures::TargetImage(QPainter& painter, const QRect& rect, Target* target, QRect* pixels)
 {
-    const QPaintEngine* engine = painter.paintEngine();
-    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image)
+    const std::optional<PaintTarget> found = PaintTargetOf(painter, rect);
+    if (!found)
         return nullptr;
-    const QTransform transform = painter.deviceTransform();
-    // Only a whole-pixel scale and shift puts the rectangle on whole pixels.
-    if (transform.type() > QTransform::TxScale || transform.m11() != transform.m22() ||
-        transform.m11() != std::floor(transform.m11()))
-        return nullptr;
-    const QRectF mapped = transform.mapRect(QRectF(rect));
-    *pixels = mapped.toAlignedRect();
-    if (QRectF(*pixels) != mapped)
-        return nullptr;
-    const auto* image = static_cast<const QImage*>(device);
-    if (!image->rect().contains(*pixels))
-        return nullptr;
-    *target = {image, image->format(), transform};
-    return image;
+    *pixels = found->pixels;
+    *target = {found->image, found->image->format(), found->transform};
+    return found->image;
 }
 
 bool PaintedPictures::Draw(QPainter& painter, const QRect& rect, const QString& key) const

@@ -48,9 +48,16 @@ public:
     Change TakeChange();
 
     void Paint(QPainter& painter, const QRect& dirty) const;
+    // The same by copying pixels straight into the painter's image, when it takes them as they
+    // are; false, having done nothing, otherwise. dirty must lie inside the painter's clip.
+    bool Copy(QPainter& painter, const QRect& dirty) const;
     QImage Composed() const;
 
 private:
+    // draw(picture rectangle, ring rectangle) for the one or two pieces of dirty in the ring.
+    template <typename Draw>
+    void ForEachPiece(const QRect& dirty, Draw draw) const;
+
     QImage ring_;
     int origin_ = 0;
     Change change_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ScrollBarStyle.h"
 
+#include "platform/PaintTarget.h"
+
 #include <QApplication>
 #include <QPaintEngine>
 #include <QPainter>
@@ -44,11 +46,7 @@ bool Opaque(const QImage& image)
 bool TakesAnExactCopy(const QPainter& painter)
 {
     const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
-    if (!target || target->devType() != QInternal::Image)
-        return false;
-    const QImage::Format format = static_cast<const QImage*>(target)->format();
-    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-           format == QImage::Format_ARGB32_Premultiplied;
+    return target && target->devType() == QInternal::Image && TakesOpaqueRgb32(*static_cast<const QImage*>(target));
 }
 
 } // namespace
