@@ -8,6 +8,30 @@
 #include <cstdlib>
 
 namespace platform {
+namespace {
+
+// Columns this close together repaint as one rectangle: copying the few between costs less than
+// what Qt spends on each rectangle of a region, from the paint to the flush.
+constexpr int BridgedGap = 32;
+
+// drawn spans whole columns of the picture, so its rectangles run left to right.
+QRegion Bridged(const QRegion& drawn)
+{
+    QRegion bridged;
+    QRect run;
+    for (const QRect& rect : drawn) {
+        if (!run.isNull() && rect.left() - run.right() <= BridgedGap) {
+            run = run.united(rect);
+            continue;
+        }
+        if (!run.isNull())
+            bridged += run;
+        run = rect;
+    }
+    return bridged + run;
+}
+
+} // namespace
 
 PaintBox::PaintBox(QSize pictureSize, QWidget* parent) : QWidget(parent), picture_(pictureSize)
 {
@@ -28,7 +52,7 @@ void PaintBox::ShowChanges()
     if (change.moved != 0)
         scroll(-change.moved, 0, area);
     if (!change.drawn.isEmpty())
-        update(change.drawn);
+        update(Bridged(change.drawn));
 }
 
 void PaintBox::paintEvent(QPaintEvent* event)
