@@ -67,8 +67,9 @@ void PaintBox::paintEvent(QPaintEvent* event)
             picture_.Paint(painter, dirty & area);
         }
         // Beyond the picture (the analog area's last column) the window background shows.
-        for (const QRect& rest : QRegion(dirty).subtracted(area))
-            painter.fillRect(rest, palette().window());
+        if (!area.contains(dirty))
+            for (const QRect& rest : QRegion(dirty).subtracted(area))
+                painter.fillRect(rest, palette().window());
     }
 }
 

@@ -18,13 +18,13 @@ RingPicture::RingPicture(QSize size) : ring_(size, QImage::Format_RGB32)
 
 void RingPicture::SetOrigin(int origin)
 {
-    origin_ = ((origin % Width()) + Width()) % Width();
+    origin_ = Wrapped(origin);
     change_ = Change{};
 }
 
 void RingPicture::Move(int columns)
 {
-    origin_ = (((origin_ + columns) % Width()) + Width()) % Width();
+    origin_ = Wrapped(origin_ + columns);
     if (change_.whole)
         return;
     change_.moved += columns;

@@ -22,7 +22,6 @@ public:
     // Picture column 0 shows ring column origin (taken modulo the width) from now on; all of the
     // picture counts as changed.
     void SetOrigin(int origin);
-    int Origin() const { return origin_; }
     // The picture's content moves left by columns (right when negative): picture column x shows
     // what column x + columns showed.
     void Move(int columns);
@@ -57,6 +56,8 @@ private:
     // draw(picture rectangle, ring rectangle) for the one or two pieces of dirty in the ring.
     template <typename Draw>
     void ForEachPiece(const QRect& dirty, Draw draw) const;
+    // A ring column for any column number, taken modulo the width.
+    int Wrapped(int column) const { return ((column % Width()) + Width()) % Width(); }
 
     QImage ring_;
     int origin_ = 0;
