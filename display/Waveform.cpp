@@ -99,10 +99,49 @@ void LevelLine(std::uint32_t* line, int width, int x0, int p, std::uint32_t colo
         line[x0 + i] = colour;
 }
 
+// The rows one channel's samples are drawn into: between the levels, the low level, the high level.
+struct ChannelRows {
+    std::uint32_t* edges;
+    std::uint32_t* low;
+    std::uint32_t* high;
+    const std::uint32_t* ground;
+};
+
+// One channel's levels and edges, on rows that hold the ground. P is the samples' width when it
+// is known when compiling (the two zooms), so the level's pixels are stored without a loop; 0
+// stands for any width. The edge column is written whether or not there is an edge, with the
+// ground where there is none: a branch per sample on a capture's edges costs more than the store.
+template <int P>
+void DrawChannel(const ChannelRows& rows, const WaveformView& view, const DrawnRange& range, int k, int width)
+{
+    const std::uint32_t yellow = Opaque(platform::Yellow);
+    const int p = P > 0 ? P : view.pixelsPerSample;
+    int c = range.first, x0 = range.Column(view, c);
+    std::uint8_t before = Previous(view.samples, c);
+    // Samples whose columns all lie inside the image; a last one cut at the border comes after.
+    for (; c <= range.last && x0 + p <= width; ++c, x0 += p) {
+        const std::uint8_t v = view.samples[std::size_t(c)];
+        const bool high = (v >> k) & 1, edge = ((v ^ before) >> k) & 1;
+        before = v;
+        std::uint32_t* level = high ? rows.high : rows.low;
+        std::uint32_t* other = high ? rows.low : rows.high;
+        for (int i = 0; i < p; ++i)
+            level[x0 + i] = yellow;
+        const std::uint32_t edgeColour = edge ? yellow : rows.ground[x0];
+        rows.edges[x0] = edgeColour;
+        other[x0] = edgeColour;
+    }
+    for (; c <= range.last; ++c, x0 += p) {
+        const std::uint8_t v = view.samples[std::size_t(c)];
+        if (((v ^ Previous(view.samples, c)) >> k) & 1)
+            rows.edges[x0] = rows.low[x0] = rows.high[x0] = yellow;
+        LevelLine((v >> k) & 1 ? rows.high : rows.low, width, x0, p, yellow);
+    }
+}
+
 void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange& range, Sides sides)
 {
     const Row ground = GroundRow(image.Width(), sides);
-    const std::uint32_t yellow = Opaque(platform::Yellow);
     const int p = view.pixelsPerSample;
     GroundEdgeRows(image, capture::DigitalHeight);
     // A channel's rows are built here, where they stay in the cache, and then copied out.
@@ -114,11 +153,15 @@ void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange&
             image.Copy(y, ground);
         for (Row* row : {&edges, &levels[0], &levels[1]})
             image.Reset(*row, ground);
-        for (int c = range.first, x0 = range.Column(view, c); c <= range.last; ++c, x0 += p) {
-            const std::uint8_t v = view.samples[std::size_t(c)];
-            if (((v ^ Previous(view.samples, c)) >> k) & 1)
-                edges[std::size_t(x0)] = levels[0][std::size_t(x0)] = levels[1][std::size_t(x0)] = yellow;
-            LevelLine(levels[(v >> k) & 1].data(), image.Width(), x0, p, yellow);
+        const ChannelRows rows{edges.data(), levels[0].data(), levels[1].data(), ground.data()};
+        switch (p) {
+        case capture::PixelsPerSample(false):
+            DrawChannel<capture::PixelsPerSample(false)>(rows, view, range, k, image.Width());
+            break;
+        case capture::PixelsPerSample(true):
+            DrawChannel<capture::PixelsPerSample(true)>(rows, view, range, k, image.Width());
+            break;
+        default: DrawChannel<0>(rows, view, range, k, image.Width()); break;
         }
         image.Copy(y++, levels[1]);
         for (; y < low; ++y)

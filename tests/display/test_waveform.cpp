@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The picture of one view: traces, edges, zoom, markers and trigger line, pixel by pixel.
 #include "display/ViewRenderer.h"
+#include "display/Waveform.h"
 #include "tests/support/ReferencePicture.h"
 
 #include <QTest>
@@ -62,6 +63,8 @@ private slots:
     void triggerLine_data();
     void triggerLine();
     void linesCrossInOrder();
+    void lastSampleCutAtTheBorder_data();
+    void lastSampleCutAtTheBorder();
 };
 
 void WaveformTest::matchesRules_data()
@@ -266,6 +269,44 @@ void WaveformTest::linesCrossInOrder()
     out = Render(scene);
     QCOMPARE(At(out.digital, 600, 24), Aqua);
     QCOMPARE(At(out.digital, 601, 24), Lime);
+}
+
+void WaveformTest::lastSampleCutAtTheBorder_data()
+{
+    QTest::addColumn<Scene>("scene");
+    QTest::addColumn<int>("width"); // not a whole number of samples
+    Scene worst = Counter(700, false);
+    for (int i = 0; i < capture::SampleCount; ++i)
+        worst.samples[i] = std::uint8_t(i & 1 ? 0xFF : 0x00);
+    Scene worstZoomed = worst;
+    worstZoomed.p = 12;
+    worstZoomed.end = worst.start + 111;
+    Scene noise = Counter(37, true);
+    for (int i = 0; i < capture::SampleCount; ++i)
+        noise.samples[i] = std::uint8_t((i * 2654435761u) >> 13);
+    QTest::newRow("every channel changes, one column of the last sample") << worst << 100;
+    QTest::newRow("every channel changes, zoomed, two columns of the last") << worstZoomed << 50;
+    QTest::newRow("scrambled bytes zoomed, all but one column of the last") << noise << 1343;
+    QTest::newRow("counter, two columns of the last") << Counter(900, false) << 1343;
+}
+
+void WaveformTest::lastSampleCutAtTheBorder()
+{
+    QFETCH(Scene, scene);
+    QFETCH(int, width);
+    scene.marker1X = scene.marker2X = 1343; // the lines lie right of the narrower image
+    scene.triggerPos = -1;
+    const display::WaveformView view{scene.samples, scene.start, scene.end, scene.p, 0, 0, -1};
+    QImage digital(width, 197, QImage::Format_RGB32), analog(width, 135, QImage::Format_RGB32);
+    digital.fill(0x123456);
+    analog.fill(0x654321);
+    display::DrawDigitalTraces(digital, view, display::Sides::Open);
+    display::DrawAnalogTraces(analog, view, display::Sides::Open);
+    // Column 0 of the whole area is its frame; the open strip has none.
+    const QRect inside(1, 0, width - 1, 197), analogInside(1, 0, width - 1, 135);
+    QCOMPARE(testref::FirstDifference(digital.copy(inside), testref::ReferenceDigital(scene).copy(inside)), QString());
+    QCOMPARE(testref::FirstDifference(analog.copy(analogInside), testref::ReferenceAnalog(scene).copy(analogInside)),
+             QString());
 }
 
 QTEST_MAIN(WaveformTest)
