@@ -112,7 +112,7 @@ void RunKeySteps(QWidget* target, QWidget* painted, int key, int steps)
         // Whatever the paint left queued belongs to this step too.
         QCoreApplication::processEvents();
     };
-    for (int i = 0; i < 20; ++i) // warm-up: caches, lazily built glyphs
+    for (int i = 0; i < WarmUpSteps; ++i)
         step();
     const long long cpu0 = ProcessCpuNs(), wall0 = MonotonicNs();
     for (int i = 0; i < steps; ++i)

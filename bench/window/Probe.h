@@ -21,9 +21,13 @@ void WhenFirstShown(QWidget* window, std::function<void()> done);
 // Shows the window and returns once it is exposed and its first frame has been painted.
 void ShowAndWait(QWidget* window);
 
-// Sends steps key presses of key to target, each time waiting until painted has been painted,
-// and prints "cpu_ns_per_step wall_ns_per_step" on stdout. Call it from the top of the event
-// loop, not from an event: a repaint queued behind that event would never come.
+// Steps taken before the timed ones, to fill caches and build what is built lazily.
+inline constexpr int WarmUpSteps = 20;
+
+// Sends steps key presses of key to target, after WarmUpSteps untimed ones, each time waiting
+// until painted has been painted, and prints "cpu_ns_per_step wall_ns_per_step" on stdout. Call it
+// from the top of the event loop, not from an event: a repaint queued behind that event would
+// never come.
 void RunKeySteps(QWidget* target, QWidget* painted, int key, int steps);
 
 } // namespace benchprobe

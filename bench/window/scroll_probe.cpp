@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char* argv[])
@@ -26,6 +27,12 @@ int main(int argc, char* argv[])
     for (int i = 0; i < capture::SampleCount; ++i)
         Form1.Capture.Samples[i] = std::uint8_t(i & 1 ? 0xFF : 0x00);
     Form1.DrawCapture(Form1.Capture.ViewStart, Form1.Capture.ViewEnd);
+    // A step at the end of the range paints nothing, and the probe would wait for it for ever.
+    const int room = Form1.ScrollBar1->maximum() - Form1.ScrollBar1->value() - benchprobe::WarmUpSteps;
+    if (steps > room) {
+        std::fprintf(stderr, "scroll_probe: at most %d steps fit in the scroll range\n", room);
+        return 2;
+    }
     benchprobe::ShowAndWait(&Form1);
     // Down moves the scroll bar one sample on; a Qt scroll bar takes no Right.
     benchprobe::RunKeySteps(Form1.ScrollBar1, Form1.PaintBox1, Qt::Key_Down, steps);
