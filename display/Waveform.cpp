@@ -56,6 +56,9 @@ public:
     // string move, several times slower than the library's vector copy.
     void Copy(int y, const Row& row) const { std::memcpy((*this)[y], row.data(), rowBytes_); }
     void Reset(Row& row, const Row& from) const { std::memcpy(row.data(), from.data(), rowBytes_); }
+    // Rows from..to-1 as the ground inside: black, with the silver sides where framed. A fill
+    // only writes, where a copy of a ready row reads as much as it writes.
+    void FillGround(int from, int to, Sides sides) const;
 
 private:
     std::uint32_t* bits_;
@@ -63,6 +66,18 @@ private:
     int width_;
     std::size_t rowBytes_;
 };
+
+void Lines::FillGround(int from, int to, Sides sides) const
+{
+    if (from >= to)
+        return;
+    // Qt's fill is vectorised for any width; a loop over a width known only at run time is not.
+    QImage rows(reinterpret_cast<uchar*>((*this)[from]), width_, to - from, stride_ * 4, QImage::Format_RGB32);
+    rows.fill(Opaque(platform::Black));
+    if (sides == Sides::Framed)
+        for (int y = from; y < to; ++y)
+            (*this)[y][0] = (*this)[y][width_ - 1] = Opaque(platform::Silver);
+}
 
 // Columns from..to, inclusive, cut to the image's width.
 void Run(std::uint32_t* line, int width, int from, int to, std::uint32_t colour)
@@ -149,8 +164,8 @@ void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange&
     int y = 1;
     for (int k = 0; k < 8; ++k) {
         const int high = DigitalLevel(0xFF, k), low = DigitalLevel(0x00, k);
-        for (; y < high; ++y)
-            image.Copy(y, ground);
+        image.FillGround(y, high, sides);
+        y = high;
         for (Row* row : {&edges, &levels[0], &levels[1]})
             image.Reset(*row, ground);
         const ChannelRows rows{edges.data(), levels[0].data(), levels[1].data(), ground.data()};
@@ -168,8 +183,7 @@ void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange&
             image.Copy(y, edges);
         image.Copy(y++, levels[0]);
     }
-    for (; y < capture::DigitalHeight - 1; ++y)
-        image.Copy(y, ground);
+    image.FillGround(y, capture::DigitalHeight - 1, sides);
 }
 
 void DrawAnalog(const Lines& image, const WaveformView& view, const DrawnRange& range, Sides sides)
@@ -219,8 +233,7 @@ void DrawAnalog(const Lines& image, const WaveformView& view, const DrawnRange& 
         for (int i = endsAt[std::size_t(y)]; i >= 0; i = nextEnd[std::size_t(i)])
             row[std::size_t(column(i))] = ground[std::size_t(column(i))];
     }
-    for (; y < capture::AnalogHeight - 1; ++y)
-        image.Copy(y, ground);
+    image.FillGround(y, capture::AnalogHeight - 1, sides);
 }
 
 // A strip of a few samples, as a scroll step brings in, is drawn down its columns instead: for
