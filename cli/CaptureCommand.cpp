@@ -64,15 +64,15 @@ private:
 int RunCapture(const CaptureArguments& arguments)
 {
     const OutputFormat format = *OutputFormatFor(arguments.Output);
-    if (RS232::OpenPort(arguments.PortText) != 1) {
-        PrintLine(QStringLiteral("cannot open port '%1': %2").arg(arguments.PortText, RS232::OpenFailure()));
+    devlink::RS232 link;
+    if (link.OpenPort(arguments.PortText) != 1) {
+        PrintLine(QStringLiteral("cannot open port '%1': %2").arg(arguments.PortText, link.OpenFailure()));
         return 1;
     }
-    RS232::SetPortTimeouts(ReadTimeoutConstant);
-    QSerialPort* port = RS232::PortHandle();
+    link.SetPortTimeouts(ReadTimeoutConstant);
 
-    devlink::AcquisitionRun run(port, RS232::ReadTimeoutMs(), nullptr);
-    devlink::LineWatch watch(port, nullptr);
+    devlink::AcquisitionRun run(link, nullptr);
+    devlink::LineWatch watch(link, nullptr);
     InterruptNotifier interrupt;
     QTimer limit;
     limit.setSingleShot(true);
@@ -114,7 +114,6 @@ int RunCapture(const CaptureArguments& arguments)
     // quiet for a read time-out before the request goes out.
     run.Begin(static_cast<std::uint8_t>(arguments.RateIndex), arguments.Mask, true);
     QCoreApplication::exec();
-    RS232::ClosePort();
     return exitCode;
 }
 

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/AcquisitionRun.h"
 
-#include "link/RS232.h"
-
 namespace devlink {
 
-AcquisitionRun::AcquisitionRun(QSerialPort* port, int readTimeoutMs, QObject* parent) : QObject(parent), port_(port)
+AcquisitionRun::AcquisitionRun(RS232& link, QObject* parent) : QObject(parent), link_(link), port_(link.PortHandle())
 {
+    const int readTimeoutMs = link.ReadTimeoutMs();
     for (QTimer* timer : {&byteTimer_, &quietTimer_}) {
         timer->setSingleShot(true);
         timer->setInterval(readTimeoutMs);
@@ -19,7 +18,7 @@ void AcquisitionRun::Begin(std::uint8_t rateIndex, std::uint8_t mask, bool lineB
 {
     rateIndex_ = rateIndex;
     mask_ = mask;
-    const bool dropped = RS232::DiscardPendingInput() > 0;
+    const bool dropped = link_.DiscardPendingInput() > 0;
     if (!dropped && !lineBusy) {
         SendRequest();
         return;
@@ -41,8 +40,8 @@ void AcquisitionRun::SendRequest()
         return;
     settling_ = false;
     disconnect(port_, nullptr, this, nullptr);
-    RS232::SendByte(rateIndex_);
-    RS232::SendByte(mask_);
+    link_.SendByte(rateIndex_);
+    link_.SendByte(mask_);
     emit RequestSent();
     // From here on the answer is read as it arrives; bytes that came while sending count too.
     connect(port_, &QSerialPort::readyRead, this, &AcquisitionRun::TakeArrivedBytes);

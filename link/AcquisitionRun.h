@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One acquisition on the open port: the request, the wait for the answer and its bytes, read as
-// they arrive so the window's thread never blocks on the device.
+// One acquisition over the port it is given: the request, the wait for the answer and its bytes,
+// read as they arrive so the window's thread never blocks on the device.
 #pragma once
 
 #include "link/AnswerAssembler.h"
+#include "link/RS232.h"
 
 #include <QObject>
 #include <QSerialPort>
@@ -15,9 +16,10 @@ class AcquisitionRun : public QObject {
     Q_OBJECT
 
 public:
-    // readTimeoutMs bounds the wait for each byte after the first, and is the quiet time that
-    // ends the settling before a request; the first byte is awaited without limit.
-    AcquisitionRun(QSerialPort* port, int readTimeoutMs, QObject* parent);
+    // The port's read time-out bounds the wait for each byte after the first, and is the quiet
+    // time that ends the settling before a request; the first byte is awaited without limit. The
+    // port must be open and outlive the run.
+    AcquisitionRun(RS232& link, QObject* parent);
 
     // Drops what the port still holds from earlier answers and sends the request. The device
     // cannot be told to stop an answer, so when anything was dropped, or lineBusy says an earlier
@@ -49,6 +51,7 @@ private:
     void ByteTimedOut();
     void NextAttempt();
 
+    RS232& link_;
     QSerialPort* port_;
     QTimer byteTimer_;
     QTimer quietTimer_;

@@ -3,10 +3,10 @@
 
 namespace devlink {
 
-LineWatch::LineWatch(QSerialPort* port, QObject* parent) : QObject(parent)
+LineWatch::LineWatch(RS232& link, QObject* parent) : QObject(parent)
 {
     // A dead line reports read errors as fast as the event loop turns; time-outs are no errors.
-    connect(port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+    connect(link.PortHandle(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
         if (lost_ || (error != QSerialPort::ReadError && error != QSerialPort::ResourceError))
             return;
         lost_ = true;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Notices when the open port's line is gone (device unplugged, other side closed).
+// Notices when the line of the port it is given is gone (device unplugged, other side closed).
 #pragma once
 
+#include "link/RS232.h"
+
 #include <QObject>
-#include <QSerialPort>
 
 namespace devlink {
 
@@ -11,7 +12,8 @@ class LineWatch : public QObject {
     Q_OBJECT
 
 public:
-    LineWatch(QSerialPort* port, QObject* parent);
+    // The port must be open.
+    LineWatch(RS232& link, QObject* parent);
 
 signals:
     // Emitted once; the port keeps failing after it, so its owner must close it.

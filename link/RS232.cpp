@@ -5,50 +5,37 @@
 #include "link/PortAccess.h"
 #include "link/PortDevice.h"
 #include "link/PortText.h"
-
-#include <QCoreApplication>
-#include <QPointer>
-#include <QSerialPort>
+#include "link/SerialNode.h"
 
 #include <sys/ioctl.h>
 
-namespace RS232 {
+namespace devlink {
 namespace {
 
-// Owned by the application object, so the port closes with it.
-QPointer<QSerialPort> port;
-int readTimeoutMs = 0;
-int writeTimeoutMs = 0;
-struct {
-    QString PortText;
-    QString Device; // empty when the text names no port
-    bool Succeeded = false;
-} lastOpen;
-
-QSerialPort::Parity ToQt(devlink::ParityMode parity)
+QSerialPort::Parity ToQt(ParityMode parity)
 {
     switch (parity) {
-    case devlink::ParityMode::None: return QSerialPort::NoParity;
-    case devlink::ParityMode::Even: return QSerialPort::EvenParity;
-    case devlink::ParityMode::Odd: return QSerialPort::OddParity;
-    case devlink::ParityMode::Mark: return QSerialPort::MarkParity;
-    case devlink::ParityMode::Space: return QSerialPort::SpaceParity;
+    case ParityMode::None: return QSerialPort::NoParity;
+    case ParityMode::Even: return QSerialPort::EvenParity;
+    case ParityMode::Odd: return QSerialPort::OddParity;
+    case ParityMode::Mark: return QSerialPort::MarkParity;
+    case ParityMode::Space: return QSerialPort::SpaceParity;
     }
     return QSerialPort::NoParity;
 }
 
-QSerialPort::StopBits ToQt(devlink::StopBitCount stopBits)
+QSerialPort::StopBits ToQt(StopBitCount stopBits)
 {
     switch (stopBits) {
-    case devlink::StopBitCount::One: return QSerialPort::OneStop;
-    case devlink::StopBitCount::OneAndHalf: return QSerialPort::OneAndHalfStop;
-    case devlink::StopBitCount::Two: return QSerialPort::TwoStop;
+    case StopBitCount::One: return QSerialPort::OneStop;
+    case StopBitCount::OneAndHalf: return QSerialPort::OneAndHalfStop;
+    case StopBitCount::Two: return QSerialPort::TwoStop;
     }
     return QSerialPort::OneStop;
 }
 
 // A setting the host refuses stays as the line had it; only the error flag is cleared.
-void ApplyLineSettings(QSerialPort& serial, const devlink::LineSettings& settings)
+void ApplyLineSettings(QSerialPort& serial, const LineSettings& settings)
 {
     if (settings.BaudRate)
         serial.setBaudRate(*settings.BaudRate);
@@ -57,7 +44,7 @@ void ApplyLineSettings(QSerialPort& serial, const devlink::LineSettings& setting
     if (settings.DataBits)
         serial.setDataBits(static_cast<QSerialPort::DataBits>(*settings.DataBits));
     // Qt would take 1.5 stop bits, which only Windows has, as 1.
-    if (settings.StopBits && *settings.StopBits != devlink::StopBitCount::OneAndHalf)
+    if (settings.StopBits && *settings.StopBits != StopBitCount::OneAndHalf)
         serial.setStopBits(ToQt(*settings.StopBits));
     serial.clearError();
 }
@@ -86,111 +73,128 @@ QString TypedName(const QString& portName)
     return portName.startsWith(prefix) ? portName.mid(prefix.size()) : portName;
 }
 
-// "COM12 (/dev/ttyS11)", or the path alone when the name is one.
-QString PortAndDevice(const QString& portName, const QString& device)
-{
-    return portName == device ? device : QStringLiteral("%1 (%2)").arg(TypedName(portName), device);
-}
-
-QString WhyOpenFailed(const QString& portName, const QString& device, const QSerialPort& serial)
-{
-    const devlink::PortCheck check = devlink::ExplainFailedOpen(device, serial.error() == QSerialPort::PermissionError);
-    const QString reason =
-        check.Access == devlink::PortAccess::Free ? serial.errorString() : devlink::PortCheckText(check);
-    return PortAndDevice(portName, device) + QStringLiteral(": ") + reason;
-}
-
 } // namespace
 
-int OpenPort(const QString& portText)
+RS232::RS232(QObject* parent) : QObject(parent)
 {
-    delete port.data();
-    port = new QSerialPort(QCoreApplication::instance());
-    lastOpen = {portText, {}, false};
+    writeTimer_.setSingleShot(true);
+    connect(&writeTimer_, &QTimer::timeout, this, &RS232::WriteTimedOut);
+}
 
-    const devlink::PortTextParts parts = devlink::SplitPortText(portText);
-    const QString device = devlink::PortDevicePath(parts.PortName);
-    lastOpen.Device = device;
-    if (device.isEmpty())
+int RS232::OpenPort(const QString& portText)
+{
+    ClosePort();
+    port_.clearError();
+    portText_ = portText;
+    refusal_.clear();
+    succeeded_ = false;
+
+    device_ = PortDevicePath(SplitPortText(portText).PortName);
+    if (device_.isEmpty())
         return 0;
-    port->setPortName(device);
+    // Only a line this user may use is opened; anything else could be started by the open.
+    const PortCheck check = CheckPort(device_);
+    if (check.Access == PortAccess::Missing || check.Access == PortAccess::NoPermission)
+        refusal_ = PortCheckText(check);
+    else if (!IsSerialNode(device_))
+        refusal_ = PortCheckText({PortAccess::NotSerial, {}});
+    if (!refusal_.isEmpty())
+        return 0;
+
+    port_.setPortName(device_);
     // Given before the open, the line's own settings are what Qt applies in place of its defaults.
-    ApplyLineSettings(*port, devlink::CurrentLineSettings(device));
-    if (!port->open(QIODevice::ReadWrite))
+    ApplyLineSettings(port_, CurrentLineSettings(device_));
+    if (!port_.open(QIODevice::ReadWrite))
         return 0;
-    ApplyLineSettings(*port, devlink::ParseLineSettings(parts.Settings));
-    lastOpen.Succeeded = ApplyBinaryOnlyFlags(*port);
-    return lastOpen.Succeeded ? 1 : 0;
+    ApplyLineSettings(port_, ParseLineSettings(SplitPortText(portText).Settings));
+    succeeded_ = ApplyBinaryOnlyFlags(port_);
+    return succeeded_ ? 1 : 0;
+}
+
+QString RS232::PortAndDevice() const
+{
+    const QString portName = SplitPortText(portText_).PortName;
+    return portName == device_ ? device_ : QStringLiteral("%1 (%2)").arg(TypedName(portName), device_);
 }
 
 // Read from the port the failed open left behind: its error stays until the next open.
-QString OpenFailure()
+QString RS232::OpenFailure() const
 {
-    if (lastOpen.Succeeded || !port)
+    if (succeeded_ || portText_.isNull())
         return {};
-    const QString portName = devlink::SplitPortText(lastOpen.PortText).PortName;
-    if (lastOpen.Device.isEmpty())
-        return QStringLiteral("„%1“ ist kein Port (COM1..COM99 oder ein Gerät unter /dev)").arg(TypedName(portName));
-    if (!port->isOpen())
-        return WhyOpenFailed(portName, lastOpen.Device, *port);
-    return PortAndDevice(portName, lastOpen.Device) + QStringLiteral(": ") + port->errorString();
+    if (device_.isEmpty())
+        return QStringLiteral("„%1“ ist kein Port (COM1..COM99 oder ein Gerät unter /dev)")
+            .arg(TypedName(SplitPortText(portText_).PortName));
+    if (!refusal_.isEmpty())
+        return PortAndDevice() + QStringLiteral(": ") + refusal_;
+    if (!port_.isOpen()) {
+        const PortCheck check = ExplainFailedOpen(device_, port_.error() == QSerialPort::PermissionError);
+        const QString reason = check.Access == PortAccess::Free ? port_.errorString() : PortCheckText(check);
+        return PortAndDevice() + QStringLiteral(": ") + reason;
+    }
+    return PortAndDevice() + QStringLiteral(": ") + port_.errorString();
 }
 
-void SetPortTimeouts(int c)
+void RS232::SetPortTimeouts(int c)
 {
-    readTimeoutMs = 1 + c; // the interval time-out never adds for a single byte
-    writeTimeoutMs = 10 + c;
+    readTimeoutMs_ = 1 + c; // the interval time-out never adds for a single byte
+    writeTimer_.setInterval(10 + c);
 }
 
-int ReadTimeoutMs()
+void RS232::SendByte(int value)
 {
-    return readTimeoutMs;
-}
-
-void SendByte(int value)
-{
-    if (!port || !port->isOpen())
+    if (!port_.isOpen())
         return;
     const char byte = static_cast<char>(value & 0xFF);
-    if (port->write(&byte, 1) == 1)
-        port->waitForBytesWritten(writeTimeoutMs);
+    if (port_.write(&byte, 1) != 1)
+        return;
+    port_.flush(); // hands the byte to the driver now if it takes it, without waiting
+    if (port_.bytesToWrite() > 0)
+        writeTimer_.start();
 }
 
-int ReceiveByte()
+void RS232::WriteTimedOut()
 {
-    if (!port || !port->isOpen())
+    if (port_.isOpen() && port_.bytesToWrite() > 0)
+        port_.clear(QSerialPort::Output);
+}
+
+int RS232::ReceiveByte()
+{
+    if (!port_.isOpen())
         return -1;
-    if (port->bytesAvailable() == 0 && !port->waitForReadyRead(readTimeoutMs))
+    if (port_.bytesAvailable() == 0 && !port_.waitForReadyRead(readTimeoutMs_))
         return -1;
     char byte = 0;
-    if (!port->getChar(&byte))
+    if (!port_.getChar(&byte))
         return -1;
     return static_cast<unsigned char>(byte);
 }
 
-qint64 DiscardPendingInput()
+qint64 RS232::DiscardPendingInput()
 {
-    if (!port || !port->isOpen())
+    if (!port_.isOpen())
         return 0;
     // What the driver holds and Qt has not fetched yet counts as well.
     int queued = 0;
-    if (::ioctl(port->handle(), FIONREAD, &queued) != 0)
+    if (::ioctl(port_.handle(), FIONREAD, &queued) != 0)
         queued = 0;
-    const qint64 dropped = port->bytesAvailable() + queued;
-    port->clear(QSerialPort::Input);
-    port->readAll();
+    const qint64 dropped = port_.bytesAvailable() + queued;
+    port_.clear(QSerialPort::Input);
+    port_.readAll();
     return dropped;
 }
 
-void ClosePort()
+void RS232::ClosePort()
 {
-    if (port)
-        port->close();
+    writeTimer_.stop();
+    if (port_.isOpen())
+        port_.close();
 }
 
-QSerialPort* PortHandle()
+QSerialPort* RS232::PortHandle()
 {
-    return port && port->isOpen() ? port.data() : nullptr;
+    return port_.isOpen() ? &port_ : nullptr;
 }
 
-} // namespace RS232
+} // namespace devlink

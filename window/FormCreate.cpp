@@ -23,14 +23,15 @@ void TForm1::FormCreate()
     const QString portText =
         AskPortText(this, devlink::ListPortChoices(devlink::SurveyPorts(), devlink::DefaultLineSettings));
 
-    if (RS232::OpenPort(portText) == 1) {
+    Link = new devlink::RS232(this);
+    if (Link->OpenPort(portText) == 1) {
         setWindowTitle(devlink::LinkCaption(windowTitle(), portText));
         Startsampling->setEnabled(true);
-        RS232::SetPortTimeouts(80);
+        Link->SetPortTimeouts(80);
         WatchLine();
     } else {
         setWindowTitle(devlink::LinkCaption(windowTitle(), std::nullopt));
-        std::fprintf(stderr, "quelvarin: %s\n", qPrintable(RS232::OpenFailure()));
+        std::fprintf(stderr, "quelvarin: %s\n", qPrintable(Link->OpenFailure()));
     }
 
     Capture.ViewStart = 0;

@@ -22,11 +22,10 @@ void TForm1::StartsamplingClick()
         EndRun(); // abandoned: the capture shown stays
         return;
     }
-    QSerialPort* port = RS232::PortHandle();
-    if (!port)
+    if (!Link->PortHandle())
         return;
 
-    Run = new devlink::AcquisitionRun(port, RS232::ReadTimeoutMs(), this);
+    Run = new devlink::AcquisitionRun(*Link, this);
     connect(Run, &devlink::AcquisitionRun::RequestSent, this, [this] { LED1->SetBrushColor(platform::Lime); });
     connect(Run, &devlink::AcquisitionRun::FirstByteArrived, this, [this] { LED1->SetBrushColor(platform::Red); });
     connect(Run, &devlink::AcquisitionRun::Finished, this, &TForm1::TakeOverCapture);
@@ -34,7 +33,7 @@ void TForm1::StartsamplingClick()
 
     // The field's positions as shown: a blank one must not shift the digits after it.
     const auto rateIndex = static_cast<std::uint8_t>(SampleRate->currentIndex() & 0xFF);
-    const bool justEnded = LastRunEnded.isValid() && LastRunEnded.elapsed() < RS232::ReadTimeoutMs();
+    const bool justEnded = LastRunEnded.isValid() && LastRunEnded.elapsed() < Link->ReadTimeoutMs();
     Run->Begin(rateIndex, devlink::MaskTextToByte(TriggerMask->displayText()), AnswerMayStillArrive || justEnded);
 }
 
@@ -66,7 +65,7 @@ void TForm1::EndRun()
 
 void TForm1::WatchLine()
 {
-    auto* watch = new devlink::LineWatch(RS232::PortHandle(), this);
+    auto* watch = new devlink::LineWatch(*Link, Link);
     connect(watch, &devlink::LineWatch::LineLost, this, &TForm1::LineLost);
 }
 
@@ -74,7 +73,7 @@ void TForm1::LineLost()
 {
     if (Run)
         EndRun();
-    RS232::ClosePort();
+    Link->ClosePort();
     Startsampling->setEnabled(false);
     setWindowTitle(devlink::LinkCaption(windowTitle(), std::nullopt));
     QMessageBox::warning(this, QApplication::applicationDisplayName(),

@@ -20,6 +20,7 @@ class QToolButton;
 
 namespace devlink {
 class AcquisitionRun;
+class RS232;
 } // namespace devlink
 
 namespace window {
@@ -84,6 +85,8 @@ public:
     // Device link. Start during a run abandons it.
     void StartsamplingClick();
     bool RunInProgress() const { return Run != nullptr; }
+    // The port FormCreate opened, open or not.
+    devlink::RS232& SerialLink() const { return *Link; }
 
     // Display.
     // Renders the view into both areas' pictures; their paints only show them.
@@ -127,6 +130,7 @@ private:
     void EndRun();
     void LineLost();
 
+    devlink::RS232* Link = nullptr;
     devlink::AcquisitionRun* Run = nullptr;
     // The last run left an answer that may still be on its way; the next request waits for quiet.
     bool AnswerMayStillArrive = false;

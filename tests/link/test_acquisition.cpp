@@ -144,7 +144,8 @@ void AcquisitionTest::extraBytesDoNotShiftTheNextCapture()
     testsupport::DeviceWindow bench(options);
     QVERIFY(bench.Acquire());
     QVERIFY(bench.Device().WaitForAnswers(1, 2000));
-    QVERIFY(testsupport::WaitFor([] { return RS232::PortHandle()->bytesAvailable() >= 7; })); // the surplus is in
+    QVERIFY(testsupport::WaitFor(
+        [&] { return bench.Form().SerialLink().PortHandle()->bytesAvailable() >= 7; })); // the surplus is in
     bench.Device().SetOptions(Fixed(Ramp(5), 0x0120));
     QVERIFY(bench.Acquire());
     QVERIFY(bench.Form().Capture.Samples == Ramp(5));

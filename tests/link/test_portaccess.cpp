@@ -54,8 +54,9 @@ int RunChild()
     QByteArray report;
     for (const devlink::PortChoice& choice : devlink::ListPortChoices(devlink::SurveyPorts(), QStringLiteral("9600")))
         report += choice.Shown.toUtf8() + '\n';
-    const int opened = RS232::OpenPort(QStringLiteral("COM6:9600"));
-    report += QByteArray::number(opened) + ' ' + RS232::OpenFailure().toUtf8() + '\n';
+    devlink::RS232 link;
+    const int opened = link.OpenPort(QStringLiteral("COM6:9600"));
+    report += QByteArray::number(opened) + ' ' + link.OpenFailure().toUtf8() + '\n';
     std::fputs(report.constData(), stdout);
     return 0;
 }
@@ -150,13 +151,14 @@ void PortAccessTest::portHeldOpenIsInUse()
     QSerialPort holder(pty_->SlavePath());
     QVERIFY(holder.open(QIODevice::ReadWrite));
     QCOMPARE(devlink::CheckPort(pty_->SlavePath()).Access, PortAccess::InUse);
-    QCOMPARE(RS232::OpenPort(QStringLiteral("COM6:19200,N,8,1")), 0);
-    QCOMPARE(RS232::OpenFailure(), QStringLiteral("COM6 (%1): belegt").arg(pty_->SlavePath()));
+    devlink::RS232 link;
+    QCOMPARE(link.OpenPort(QStringLiteral("COM6:19200,N,8,1")), 0);
+    QCOMPARE(link.OpenFailure(), QStringLiteral("COM6 (%1): belegt").arg(pty_->SlavePath()));
 
     holder.close();
     QCOMPARE(devlink::CheckPort(pty_->SlavePath()).Access, PortAccess::Free);
-    QCOMPARE(RS232::OpenPort(pty_->SlavePath() + QStringLiteral(":19200,N,8,1")), 1);
-    QCOMPARE(RS232::OpenFailure(), QString());
+    QCOMPARE(link.OpenPort(pty_->SlavePath() + QStringLiteral(":19200,N,8,1")), 1);
+    QCOMPARE(link.OpenFailure(), QString());
 }
 
 void PortAccessTest::reasonOfAFailedOpen_data()
@@ -184,8 +186,9 @@ void PortAccessTest::reasonOfAFailedOpen()
     const QString link = devlink::PortLinkFolder() + QStringLiteral("/COM7");
     QFile::remove(link);
     QVERIFY(QFile::link(dir_.filePath(QStringLiteral("capture.dat")), link));
-    QCOMPARE(RS232::OpenPort(text), 0);
-    QCOMPARE(RS232::OpenFailure(), reason.replace(QStringLiteral("%1"), QDir(dir_.path()).canonicalPath()));
+    devlink::RS232 port;
+    QCOMPARE(port.OpenPort(text), 0);
+    QCOMPARE(port.OpenFailure(), reason.replace(QStringLiteral("%1"), QDir(dir_.path()).canonicalPath()));
 }
 
 void PortAccessTest::portWithoutPermissionIsMarked()

@@ -8,11 +8,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -29,6 +34,33 @@ QByteArray ReadExactly(int fd, int n)
         if (poll(&ready, 1, 100) <= 0)
             continue;
         char buffer[512];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        bytes.append(buffer, got);
+    }
+    return bytes;
+}
+
+// Fills the line towards the device until the driver takes no more, even after passing on what
+// it holds.
+void FillLine(int portFd)
+{
+    const QByteArray zeros(4096, '\0');
+    pollfd writable{portFd, POLLOUT, 0};
+    do {
+        while (::write(portFd, zeros.constData(), zeros.size()) > 0) {
+        }
+    } while (poll(&writable, 1, 300) > 0);
+}
+
+// Everything the master side can read now and until it has been quiet for a moment.
+QByteArray ReadAll(int fd)
+{
+    QByteArray bytes;
+    pollfd ready{fd, POLLIN, 0};
+    while (poll(&ready, 1, 200) > 0) {
+        char buffer[4096];
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got <= 0)
             break;
@@ -57,10 +89,15 @@ private slots:
     void secondOpenOfTheSamePortFails();
     void missingPortOpensNothing_data();
     void missingPortOpensNothing();
+    void twoPortsAreApart();
+    void sendReturnsAtOnceAndGivesUpAfterTheWriteTimeout();
+    void nonSerialTargetIsNeverOpened_data();
+    void nonSerialTargetIsNeverOpened();
 
 private:
     QTemporaryDir config_;
     std::unique_ptr<sim::PseudoTerminal> pty_;
+    devlink::RS232 link_;
 };
 
 void RS232Test::initTestCase()
@@ -77,12 +114,12 @@ void RS232Test::init()
     const QString link = devlink::PortLinkFolder() + QStringLiteral("/COM6");
     QFile::remove(link);
     QVERIFY(QFile::link(pty_->SlavePath(), link));
-    RS232::SetPortTimeouts(80);
+    link_.SetPortTimeouts(80);
 }
 
 void RS232Test::defaultTextAppliesLineSettings()
 {
-    QCOMPARE(RS232::OpenPort(QStringLiteral("COM6:19200,N,8,1")), 1);
+    QCOMPARE(link_.OpenPort(QStringLiteral("COM6:19200,N,8,1")), 1);
     termios line{};
     QCOMPARE(tcgetattr(pty_->MasterFd(), &line), 0);
     QCOMPARE(cfgetospeed(&line), speed_t(B19200));
@@ -94,7 +131,7 @@ void RS232Test::defaultTextAppliesLineSettings()
     QCOMPARE(line.c_oflag & OPOST, tcflag_t(0));
 
     // A pseudo-terminal keeps 8 data bits and no parity whatever is asked; baud and stop bits show.
-    QCOMPARE(RS232::OpenPort(QStringLiteral("COM6:2400,E,7,2")), 1);
+    QCOMPARE(link_.OpenPort(QStringLiteral("COM6:2400,E,7,2")), 1);
     QCOMPARE(tcgetattr(pty_->MasterFd(), &line), 0);
     QCOMPARE(cfgetospeed(&line), speed_t(B2400));
     QCOMPARE(line.c_cflag & CSTOPB, tcflag_t(CSTOPB));
@@ -156,7 +193,7 @@ void RS232Test::unnamedSettingsStayAsTheLineHadThem()
     line.c_cflag |= CSTOPB;
     QCOMPARE(tcsetattr(pty_->MasterFd(), TCSANOW, &line), 0);
 
-    QCOMPARE(RS232::OpenPort(text), 1);
+    QCOMPARE(link_.OpenPort(text), 1);
     QCOMPARE(tcgetattr(pty_->MasterFd(), &line), 0);
     QCOMPARE(int(cfgetospeed(&line)), speed);
     QCOMPARE((line.c_cflag & CSTOPB) != 0, twoStopBits);
@@ -174,26 +211,26 @@ void RS232Test::unreadableSettingsStillConnect_data()
 void RS232Test::unreadableSettingsStillConnect()
 {
     QFETCH(QString, text);
-    QCOMPARE(RS232::OpenPort(text), 1);
-    RS232::SendByte(0x5A);
+    QCOMPARE(link_.OpenPort(text), 1);
+    link_.SendByte(0x5A);
     QCOMPARE(ReadExactly(pty_->MasterFd(), 1), QByteArray(1, '\x5A'));
 }
 
 void RS232Test::everyByteValuePassesBothWays()
 {
-    QCOMPARE(RS232::OpenPort(QStringLiteral("COM6:19200,N,8,1")), 1);
+    QCOMPARE(link_.OpenPort(QStringLiteral("COM6:19200,N,8,1")), 1);
     QByteArray all;
     for (int value = 0; value < 256; ++value)
         all.append(static_cast<char>(value));
 
     for (int value = 0; value < 256; ++value)
-        RS232::SendByte(value + 0x300); // only the low 8 bits go out
+        link_.SendByte(value + 0x300); // only the low 8 bits go out
     QCOMPARE(ReadExactly(pty_->MasterFd(), 256), all);
 
     QCOMPARE(::write(pty_->MasterFd(), all.constData(), all.size()), ssize_t(256));
     QByteArray received;
     for (int i = 0; i < 256; ++i) {
-        const int byte = RS232::ReceiveByte();
+        const int byte = link_.ReceiveByte();
         QVERIFY2(byte >= 0 && byte <= 255, qPrintable(QString::number(i)));
         received.append(static_cast<char>(byte));
     }
@@ -202,17 +239,17 @@ void RS232Test::everyByteValuePassesBothWays()
 
 void RS232Test::receiveGivesUpAfterTheReadTimeout()
 {
-    QCOMPARE(RS232::OpenPort(QStringLiteral("COM6:19200,N,8,1")), 1);
+    QCOMPARE(link_.OpenPort(QStringLiteral("COM6:19200,N,8,1")), 1);
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(RS232::ReceiveByte(), -1);
+    QCOMPARE(link_.ReceiveByte(), -1);
     const qint64 waited = clock.elapsed();
     QVERIFY2(waited >= 70 && waited < 2000, qPrintable(QString::number(waited)));
 }
 
 void RS232Test::secondOpenOfTheSamePortFails()
 {
-    QCOMPARE(RS232::OpenPort(QStringLiteral("COM6:19200,N,8,1")), 1);
+    QCOMPARE(link_.OpenPort(QStringLiteral("COM6:19200,N,8,1")), 1);
     QSerialPort other(pty_->SlavePath());
     QVERIFY(!other.open(QIODevice::ReadWrite));
 }
@@ -228,10 +265,92 @@ void RS232Test::missingPortOpensNothing_data()
 void RS232Test::missingPortOpensNothing()
 {
     QFETCH(QString, text);
-    QCOMPARE(RS232::OpenPort(text), 0);
-    QCOMPARE(RS232::ReceiveByte(), -1); // no port: at once, not after a time-out
-    RS232::SendByte(1);                 // ignored
-    QVERIFY(RS232::PortHandle() == nullptr);
+    QCOMPARE(link_.OpenPort(text), 0);
+    QCOMPARE(link_.ReceiveByte(), -1); // no port: at once, not after a time-out
+    link_.SendByte(1);                 // ignored
+    QVERIFY(link_.PortHandle() == nullptr);
+}
+
+// Each port is its own object: opening, using and closing one leaves the other as it was.
+void RS232Test::twoPortsAreApart()
+{
+    sim::PseudoTerminal second;
+    QVERIFY(second.IsOpen());
+    const QString link = devlink::PortLinkFolder() + QStringLiteral("/COM7");
+    QFile::remove(link);
+    QVERIFY(QFile::link(second.SlavePath(), link));
+    devlink::RS232 other;
+    other.SetPortTimeouts(80);
+
+    QCOMPARE(link_.OpenPort(QStringLiteral("COM6:19200,N,8,1")), 1);
+    QCOMPARE(other.OpenPort(QStringLiteral("COM7:19200,N,8,1")), 1);
+    link_.SendByte(0x11);
+    other.SendByte(0x22);
+    QCOMPARE(ReadExactly(pty_->MasterFd(), 1), QByteArray(1, '\x11'));
+    QCOMPARE(ReadExactly(second.MasterFd(), 1), QByteArray(1, '\x22'));
+
+    other.ClosePort();
+    QVERIFY(other.PortHandle() == nullptr);
+    QVERIFY(link_.PortHandle() != nullptr);
+    QCOMPARE(::write(pty_->MasterFd(), "\x33", 1), ssize_t(1));
+    QCOMPARE(link_.ReceiveByte(), 0x33);
+    QCOMPARE(other.OpenPort(QStringLiteral("COM9:19200,N,8,1")), 0);
+    QCOMPARE(link_.OpenFailure(), QString());
+    QFile::remove(link);
+}
+
+// A line the device does not drain: the byte waits in the port while the caller goes on, and is
+// dropped once the write time-out has passed, so it never reaches the device late.
+void RS232Test::sendReturnsAtOnceAndGivesUpAfterTheWriteTimeout()
+{
+    QCOMPARE(link_.OpenPort(QStringLiteral("COM6:19200,N,8,1")), 1);
+    QSerialPort* port = link_.PortHandle();
+    FillLine(port->handle());
+    link_.SendByte(0x5A);
+    QCOMPARE(port->bytesToWrite(), qint64(1));
+    QTRY_COMPARE_WITH_TIMEOUT(port->bytesToWrite(), qint64(0), 5000);
+    QVERIFY(link_.PortHandle() != nullptr);
+
+    QVERIFY(!ReadAll(pty_->MasterFd()).contains('\x5A'));
+    link_.SendByte(0x33);
+    QCOMPARE(ReadExactly(pty_->MasterFd(), 1), QByteArray(1, '\x33'));
+}
+
+void RS232Test::nonSerialTargetIsNeverOpened_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("regular file") << "file";
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("character device of another class") << "null";
+}
+
+// COM6 re-pointed at something that is no serial line: not opened at all, so not for writing.
+void RS232Test::nonSerialTargetIsNeverOpened()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("target")));
+    if (kind == QStringLiteral("file")) {
+        QFile file(QString::fromLocal8Bit(target));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (kind == QStringLiteral("fifo")) {
+        QCOMPARE(::mkfifo(target.constData(), 0666), 0);
+    } else if (::mknod(target.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        QSKIP("making a device node needs the right to");
+    }
+    const QString link = devlink::PortLinkFolder() + QStringLiteral("/COM6");
+    QFile::remove(link);
+    QVERIFY(QFile::link(QString::fromLocal8Bit(target), link));
+
+    const int events = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(events >= 0);
+    const auto closeEvents = qScopeGuard([events] { ::close(events); });
+    QVERIFY(inotify_add_watch(events, target.constData(), IN_OPEN) >= 0);
+
+    QCOMPARE(link_.OpenPort(QStringLiteral("COM6:19200,N,8,1")), 0);
+    QVERIFY2(link_.OpenFailure().endsWith(QStringLiteral(": keine serielle Leitung")), qPrintable(link_.OpenFailure()));
+    char buffer[256];
+    QCOMPARE(::read(events, buffer, sizeof buffer), ssize_t(-1)); // no open seen
 }
 
 QTEST_GUILESS_MAIN(RS232Test)

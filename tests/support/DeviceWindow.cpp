@@ -48,7 +48,7 @@ DeviceWindow::DeviceWindow(const sim::DeviceOptions& options, int readTimeoutCon
     QFile::link(device_->SlavePath(), devlink::PortLinkFolder() + QStringLiteral("/COM6"));
     AcceptPrompt(QStringLiteral("COM6:19200,N,8,1"));
     form_ = std::make_unique<TForm1>();
-    RS232::SetPortTimeouts(readTimeoutConstant);
+    form_->SerialLink().SetPortTimeouts(readTimeoutConstant);
     new LampRecorder(form_->LED1, lamp_);
     form_->show();
     if (!QTest::qWaitForWindowExposed(form_.get()))

@@ -252,7 +252,7 @@ void PortPromptTest::leftoverLinkOpensNothingForeign()
         TForm1 form;
         QVERIFY(seen->Found);
         QVERIFY2(!seen->Entries.join(u'\n').contains(QStringLiteral("COM7")), qPrintable(seen->Entries.join(u'\n')));
-        QSerialPort* opened = RS232::PortHandle();
+        QSerialPort* opened = form.SerialLink().PortHandle();
         QVERIFY(!opened || !foreign.SlavePath().endsWith(opened->portName())); // Qt names it "pts/N"
     }
     QCOMPARE(LineSpeed(foreign.MasterFd()), before);

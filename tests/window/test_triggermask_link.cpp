@@ -4,7 +4,6 @@
 
 #include "capture/SamplingFile.h"
 #include "link/PortDevice.h"
-#include "link/RS232.h"
 #include "platform/MaskEdit.h"
 #include "sim/Device.h"
 #include "tests/support/PromptAnswer.h"
@@ -86,10 +85,10 @@ void TriggerMaskLinkTest::OpenWindowOn(const sim::Device& device)
     QVERIFY(form_->Startsampling->isEnabled());
 }
 
+// The window owns its port, so the port closes with it.
 void TriggerMaskLinkTest::CloseWindowAndPort()
 {
     cleanup();
-    RS232::ClosePort();
 }
 
 int TriggerMaskLinkTest::AcquireMask(sim::Device& device)
