@@ -2,9 +2,13 @@
 #include "capture/SampleRates.h"
 
 #include <array>
+#include <numeric>
 
 namespace capture {
 namespace {
+
+constexpr int MicrosPerSecond = 1'000'000;
+constexpr int MicrosPerMilli = 1'000;
 
 struct SampleRate {
     const char16_t* Text;
@@ -56,6 +60,21 @@ int MicrosPerSample(int rateIndex)
     if (RateSelection(rateIndex) < 0)
         return 1;
     return Rates[static_cast<std::size_t>(rateIndex)].Micros;
+}
+
+WholeHertzClock WholeHertzClockFor(int rateIndex)
+{
+    const int micros = MicrosPerSample(rateIndex);
+    const int repeat = micros / std::gcd(MicrosPerSecond, micros);
+    return {std::int64_t(MicrosPerSecond) * repeat / micros, repeat};
+}
+
+SampleTimeUnit SampleTimeUnitFor(int rateIndex)
+{
+    const int micros = MicrosPerSample(rateIndex);
+    if (micros >= MicrosPerMilli)
+        return {QStringLiteral("ms"), micros / MicrosPerMilli};
+    return {QStringLiteral("µs"), micros};
 }
 
 } // namespace capture

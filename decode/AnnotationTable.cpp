@@ -7,11 +7,6 @@
 #include <QStringList>
 
 namespace decode {
-namespace {
-
-constexpr int MicrosPerMilli = 1000;
-
-} // namespace
 
 QString CsvField(const QString& text)
 {
@@ -20,17 +15,6 @@ QString CsvField(const QString& text)
     QString quoted = text;
     quoted.replace(u'"', QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
-}
-
-QString TimeUnitFor(int rateIndex)
-{
-    return capture::MicrosPerSample(rateIndex) >= MicrosPerMilli ? QStringLiteral("ms") : QStringLiteral("µs");
-}
-
-std::int64_t TimeInUnit(std::int64_t sample, int rateIndex)
-{
-    const int micros = capture::MicrosPerSample(rateIndex);
-    return micros >= MicrosPerMilli ? sample * (micros / MicrosPerMilli) : sample * micros;
 }
 
 QString RowName(const Annotation& annotation)
@@ -42,13 +26,14 @@ QString RowName(const Annotation& annotation)
 
 QByteArray AnnotationCsv(const DecodeResult& result, int rateIndex)
 {
-    const QString unit = TimeUnitFor(rateIndex);
-    QStringList lines{QStringLiteral("Startsample,Endsample,Startzeit (%1),Endzeit (%1),Dekoder,Zeile,Text").arg(unit)};
+    const capture::SampleTimeUnit unit = capture::SampleTimeUnitFor(rateIndex);
+    QStringList lines{
+        QStringLiteral("Startsample,Endsample,Startzeit (%1),Endzeit (%1),Dekoder,Zeile,Text").arg(unit.name)};
     for (const Annotation& a : result.annotations)
         lines << QStringList{QString::number(a.start),
                              QString::number(a.end),
-                             QString::number(TimeInUnit(a.start, rateIndex)),
-                             QString::number(TimeInUnit(a.end, rateIndex)),
+                             QString::number(a.start * unit.unitsPerSample),
+                             QString::number(a.end * unit.unitsPerSample),
                              CsvField(a.decoder),
                              CsvField(RowName(a)),
                              CsvField(a.texts.value(0))}

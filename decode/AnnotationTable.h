@@ -7,14 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <cstdint>
-
 namespace decode {
-
-// "µs" for the microsecond rates, "Test" and no selection; "ms" for the millisecond rates.
-QString TimeUnitFor(int rateIndex);
-// The time of a sample in that unit.
-std::int64_t TimeInUnit(std::int64_t sample, int rateIndex);
 
 // The description of the annotation's row in its decoder, or the row number.
 QString RowName(const Annotation& annotation);
@@ -22,7 +15,8 @@ QString RowName(const Annotation& annotation);
 // A CSV field: quoted, with quotes doubled, when it holds a comma, a quote or a line end.
 QString CsvField(const QString& text);
 
-// UTF-8, one line per annotation after the header: start and end sample, start and end time,
+// UTF-8, one line per annotation after the header: start and end sample, start and end time in
+// the rate's unit,
 // decoder, row, the longest text.
 QByteArray AnnotationCsv(const DecodeResult& result, int rateIndex);
 

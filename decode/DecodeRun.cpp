@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "decode/DecodeRun.h"
 
+#include "capture/SampleRates.h"
 #include "decode/DecoderCatalog.h"
 #include "decode/Library.h"
-#include "decode/SampleClock.h"
 
 #include <libsigrokdecode/libsigrokdecode.h>
 
@@ -182,7 +182,7 @@ int LayerOfLog(const RunContext& context)
 }
 
 // Runs one stack in a session of its own, so that a failing stack leaves the others alone.
-bool RunStack(int stackIndex, const DecoderStack& stack, const QByteArray& input, const SampleClock& clock,
+bool RunStack(int stackIndex, const DecoderStack& stack, const QByteArray& input, const capture::WholeHertzClock& clock,
               const std::atomic<bool>* cancel, DecodeResult& result)
 {
     std::vector<const DecoderInfo*> infos;
@@ -220,7 +220,7 @@ bool RunStack(int stackIndex, const DecoderStack& stack, const QByteArray& input
         context.instanceIds << (instance ? QString::fromUtf8(instance->inst_id) : QString());
     }
     // The library hands the rate to the instances there are, so they come first.
-    srd_session_metadata_set(session, SRD_CONF_SAMPLERATE, g_variant_new_uint64(clock.hertz));
+    srd_session_metadata_set(session, SRD_CONF_SAMPLERATE, g_variant_new_uint64(std::uint64_t(clock.hertz)));
     srd_pd_output_callback_add(session, SRD_OUTPUT_ANN, TakeAnnotation, &context);
     ready = ready && srd_session_start(session) == SRD_OK;
 
@@ -259,7 +259,8 @@ DecodeResult RunDecoders(const DecodeConfig& config, const capture::SampleArray&
                          const std::atomic<bool>* cancel)
 {
     EnsureLibrary();
-    const SampleClock clock = SampleClockFor(rateIndex);
+    // The library takes whole hertz only.
+    const capture::WholeHertzClock clock = capture::WholeHertzClockFor(rateIndex);
     QByteArray input;
     input.reserve(qsizetype(samples.size()) * clock.repeat);
     for (const std::uint8_t sample : samples)

@@ -6,17 +6,9 @@
 
 namespace interchange {
 
-CsvTimeUnit CsvTimeUnitFor(int rateIndex)
-{
-    const int micros = capture::MicrosPerSample(rateIndex);
-    if (micros >= 1000)
-        return {QStringLiteral("ms"), micros / 1000};
-    return {QStringLiteral("µs"), micros};
-}
-
 QByteArray WriteCsv(const capture::SampleArray& samples, std::int32_t triggerPos, int rateIndex)
 {
-    const CsvTimeUnit unit = CsvTimeUnitFor(rateIndex);
+    const capture::SampleTimeUnit unit = capture::SampleTimeUnitFor(rateIndex);
     QByteArray out;
     out.reserve(static_cast<qsizetype>(samples.size()) * 24 + 256);
     out += QByteArray("; ") + ProgramVersion + '\n';
@@ -28,7 +20,7 @@ QByteArray WriteCsv(const capture::SampleArray& samples, std::int32_t triggerPos
     out += '\n';
 
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        out += QByteArray::number(static_cast<qint64>(i) * unit.unitsPerStep);
+        out += QByteArray::number(static_cast<qint64>(i) * unit.unitsPerSample);
         for (int channel = 0; channel < 8; ++channel) {
             out += ',';
             out += ((samples[i] >> channel) & 1) ? '1' : '0';

@@ -11,8 +11,6 @@
 namespace interchange {
 namespace {
 
-constexpr std::int64_t MicrosPerSecond = 1'000'000;
-
 struct ZipErrorGuard {
     zip_error_t error;
     ZipErrorGuard() { zip_error_init(&error); }
@@ -52,15 +50,6 @@ QByteArray ReadAll(zip_source_t* source)
 
 } // namespace
 
-SessionRate SessionRateFor(int rateIndex)
-{
-    const std::int64_t micros = capture::MicrosPerSample(rateIndex);
-    int repeat = 1;
-    while ((MicrosPerSecond * repeat) % micros != 0)
-        ++repeat;
-    return {MicrosPerSecond * repeat / micros, repeat};
-}
-
 QString SessionRateText(std::int64_t hertz)
 {
     if (hertz % 1'000'000 == 0)
@@ -74,7 +63,7 @@ QByteArray SessionMetadata(int rateIndex)
 {
     // The probe count comes before the probes: a reader sizes its channel list from it.
     QByteArray text = "[global]\nsigrok version=0.5.2\n\n[device 1]\ncapturefile=logic-1\ntotal probes=8\n";
-    text += "samplerate=" + SessionRateText(SessionRateFor(rateIndex).hertz).toUtf8() + '\n';
+    text += "samplerate=" + SessionRateText(capture::WholeHertzClockFor(rateIndex).hertz).toUtf8() + '\n';
     text += "total analog=0\n";
     // A probe without a name counts as disabled.
     for (int channel = 0; channel < 8; ++channel)
@@ -85,7 +74,7 @@ QByteArray SessionMetadata(int rateIndex)
 
 QByteArray WriteSigrokSession(const capture::SampleArray& samples, int rateIndex)
 {
-    const int repeat = SessionRateFor(rateIndex).repeat;
+    const int repeat = capture::WholeHertzClockFor(rateIndex).repeat;
     QByteArray logic;
     logic.reserve(static_cast<qsizetype>(samples.size()) * repeat);
     for (const std::uint8_t sample : samples)

@@ -15,21 +15,15 @@ namespace interchange {
 
 inline constexpr QLatin1String SigrokSessionFilter("sigrok-Sitzung (*.sr)");
 
-// Sessions keep the rate in whole hertz: a rate that is no whole number of hertz is written at a
-// multiple of it, with every sample repeated (16 ms: 62.5 Hz becomes 125 Hz, each sample twice).
-struct SessionRate {
-    std::int64_t hertz;
-    int repeat;
-};
-SessionRate SessionRateFor(int rateIndex);
-
 // "1 MHz", "50 kHz", "125 Hz": the largest unit that divides the rate.
 QString SessionRateText(std::int64_t hertz);
 
-// The metadata entry: one device with eight named logic probes CH0..CH7 and no analog ones.
+// The metadata entry: one device with eight named logic probes CH0..CH7 and no analog ones, at the
+// rate in whole hertz.
 QByteArray SessionMetadata(int rateIndex);
 
-// The whole archive. Throws std::bad_alloc when the archive cannot be built in memory.
+// The whole archive, every sample repeated as the whole-hertz rate needs. Throws std::bad_alloc when the archive cannot
+// be built in memory.
 QByteArray WriteSigrokSession(const capture::SampleArray& samples, int rateIndex);
 
 } // namespace interchange

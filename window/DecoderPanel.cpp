@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/DecoderPanel.h"
 
+#include "capture/SampleRates.h"
 #include "capture/SamplingFile.h"
 #include "capture/ViewGeometry.h"
 #include "decode/AnnotationTable.h"
@@ -200,14 +201,15 @@ void DecoderPanel::ShowResult(quint64, const decode::DecodeResult& result)
     Table->clear();
     SetTableHeader(ShownRate);
     Table->setRowCount(int(Shown.annotations.size()));
+    const int unitsPerSample = capture::SampleTimeUnitFor(ShownRate).unitsPerSample;
     for (int row = 0; row < Table->rowCount(); ++row) {
         const decode::Annotation& a = Shown.annotations[std::size_t(row)];
         const QStringList texts{a.decoder,
                                 decode::RowName(a),
                                 QString::number(a.start),
                                 QString::number(a.end),
-                                QString::number(decode::TimeInUnit(a.start, ShownRate)),
-                                QString::number(decode::TimeInUnit(a.end, ShownRate)),
+                                QString::number(a.start * unitsPerSample),
+                                QString::number(a.end * unitsPerSample),
                                 a.texts.value(0)};
         for (int column = 0; column < texts.size(); ++column)
             Table->setItem(row, column, Cell(texts[column]));
@@ -219,7 +221,7 @@ void DecoderPanel::ShowResult(quint64, const decode::DecodeResult& result)
 
 void DecoderPanel::SetTableHeader(int rateIndex)
 {
-    const QString unit = decode::TimeUnitFor(rateIndex);
+    const QString unit = capture::SampleTimeUnitFor(rateIndex).name;
     Table->setHorizontalHeaderLabels({QStringLiteral("Dekoder"), QStringLiteral("Zeile"), QStringLiteral("Start"),
                                       QStringLiteral("Ende"), QStringLiteral("Start (%1)").arg(unit),
                                       QStringLiteral("Ende (%1)").arg(unit), QStringLiteral("Text")});

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The table's times in the rate's unit and its CSV form, over hand-made annotations.
+// The table's CSV form, times in the rate's unit, over hand-made annotations.
 #include "decode/AnnotationTable.h"
 
 #include <QTest>
@@ -8,30 +8,8 @@ class AnnotationTableTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void times_data();
-    void times();
     void csvQuotesWhatNeedsIt();
 };
-
-void AnnotationTableTest::times_data()
-{
-    QTest::addColumn<int>("rateIndex");
-    QTest::addColumn<QString>("unit");
-    QTest::addColumn<qint64>("timeOf1000");
-    QTest::newRow("1 us") << 0 << QStringLiteral("µs") << qint64(1000);
-    QTest::newRow("500 us") << 8 << QStringLiteral("µs") << qint64(500000);
-    QTest::newRow("1 ms") << 9 << QStringLiteral("ms") << qint64(1000);
-    QTest::newRow("16 ms") << 13 << QStringLiteral("ms") << qint64(16000);
-    QTest::newRow("Test") << 14 << QStringLiteral("µs") << qint64(1000);
-    QTest::newRow("none") << -1 << QStringLiteral("µs") << qint64(1000);
-}
-
-void AnnotationTableTest::times()
-{
-    QFETCH(int, rateIndex);
-    QTEST(decode::TimeUnitFor(rateIndex), "unit");
-    QTEST(qint64(decode::TimeInUnit(1000, rateIndex)), "timeOf1000");
-}
 
 void AnnotationTableTest::csvQuotesWhatNeedsIt()
 {

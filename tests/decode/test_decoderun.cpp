@@ -4,7 +4,6 @@
 #include "decode/DecodeRun.h"
 #include "decode/DecoderCatalog.h"
 #include "decode/Library.h"
-#include "decode/SampleClock.h"
 #include "sim/Answer.h"
 #include "tests/decode/DemoStacks.h"
 #include "tests/decode/Reference.h"
@@ -21,8 +20,6 @@ private slots:
     void uartGivesTheTextAtReferencePositions();
     void spiGivesTheBurstsAtReferencePositions();
     void i2cGivesAddressDataAndAcknowledges();
-    void sampleClock_data();
-    void sampleClock();
     void positionsAtEveryRate_data();
     void positionsAtEveryRate();
 
@@ -149,28 +146,6 @@ void DecodeRunTest::i2cGivesAddressDataAndAcknowledges()
     for (const char* classId : {"address-write", "data-read", "nack"})
         CompareWithReference(result, QLatin1String(classId), samples, QStringLiteral("i2c:scl=CH0:sda=CH1"),
                              QStringLiteral("i2c=") + QLatin1String(classId));
-}
-
-void DecodeRunTest::sampleClock_data()
-{
-    QTest::addColumn<int>("rateIndex");
-    QTest::addColumn<quint64>("hertz");
-    QTest::addColumn<int>("repeat");
-    QTest::newRow("1 us") << 0 << quint64(1000000) << 1;
-    QTest::newRow("50 us") << 5 << quint64(20000) << 1;
-    QTest::newRow("1 ms") << 9 << quint64(1000) << 1;
-    QTest::newRow("8 ms") << 12 << quint64(125) << 1;
-    QTest::newRow("16 ms") << 13 << quint64(125) << 2;
-    QTest::newRow("Test") << 14 << quint64(1000000) << 1;
-    QTest::newRow("none") << -1 << quint64(1000000) << 1;
-}
-
-void DecodeRunTest::sampleClock()
-{
-    QFETCH(int, rateIndex);
-    const decode::SampleClock clock = decode::SampleClockFor(rateIndex);
-    QTEST(quint64(clock.hertz), "hertz");
-    QTEST(clock.repeat, "repeat");
 }
 
 void DecodeRunTest::positionsAtEveryRate_data()

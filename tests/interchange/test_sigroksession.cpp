@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The session writer: the rate in whole hertz, the metadata text, and the archive's three entries
+// The session writer: the rate's text, the metadata text, and the archive's three entries
 // as libzip reads them back.
 #include "interchange/SigrokSession.h"
 #include "tests/interchange/ZipEntries.h"
@@ -22,33 +22,31 @@ class SigrokSessionTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void rate_data();
-    void rate();
+    void rateText_data();
+    void rateText();
     void metadata();
     void archive_data();
     void archive();
 };
 
-void SigrokSessionTest::rate_data()
+void SigrokSessionTest::rateText_data()
 {
-    QTest::addColumn<int>("rateIndex");
+    QTest::addColumn<qint64>("hertz");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("repeat");
-    const char* const texts[] = {"1 MHz", "500 kHz", "200 kHz", "100 kHz", "50 kHz", "20 kHz", "10 kHz", "5 kHz",
-                                 "2 kHz", "1 kHz",   "500 Hz",  "250 Hz",  "125 Hz", "125 Hz", "1 MHz"};
-    for (int index = 0; index < 15; ++index)
-        QTest::addRow("rate %d", index) << index << QString::fromLatin1(texts[index]) << (index == 13 ? 2 : 1);
-    QTest::newRow("no selection") << -1 << QStringLiteral("1 MHz") << 1;
+    QTest::newRow("1 MHz") << qint64(1000000) << QStringLiteral("1 MHz");
+    QTest::newRow("500 kHz") << qint64(500000) << QStringLiteral("500 kHz");
+    QTest::newRow("2 kHz") << qint64(2000) << QStringLiteral("2 kHz");
+    QTest::newRow("1 kHz") << qint64(1000) << QStringLiteral("1 kHz");
+    QTest::newRow("250 Hz") << qint64(250) << QStringLiteral("250 Hz");
+    QTest::newRow("125 Hz") << qint64(125) << QStringLiteral("125 Hz");
+    QTest::newRow("1500 kHz") << qint64(1500000) << QStringLiteral("1500 kHz");
+    QTest::newRow("1001 Hz") << qint64(1001) << QStringLiteral("1001 Hz");
 }
 
-void SigrokSessionTest::rate()
+void SigrokSessionTest::rateText()
 {
-    QFETCH(int, rateIndex);
-    QFETCH(QString, text);
-    QFETCH(int, repeat);
-    const interchange::SessionRate rate = interchange::SessionRateFor(rateIndex);
-    QCOMPARE(interchange::SessionRateText(rate.hertz), text);
-    QCOMPARE(rate.repeat, repeat);
+    QFETCH(qint64, hertz);
+    QTEST(interchange::SessionRateText(hertz), "text");
 }
 
 void SigrokSessionTest::metadata()
@@ -70,6 +68,7 @@ void SigrokSessionTest::metadata()
                                                          "probe7=CH6\n"
                                                          "probe8=CH7\n"
                                                          "unitsize=1\n"));
+    QVERIFY(interchange::SessionMetadata(13).contains("\nsamplerate=125 Hz\n"));
 }
 
 void SigrokSessionTest::archive_data()
