@@ -21,8 +21,6 @@
 
 namespace {
 
-const QString DevicePrefix = QStringLiteral("\\\\.\\");
-
 // Blank or one of the forms the settings take: baud, N/E/O/M/S, 5..8 data bits, 1/1.5/2 stop bits.
 bool FieldReads(int i, const QString& raw)
 {
@@ -78,8 +76,8 @@ void CheckSplit(const QString& text, const devlink::PortTextParts& parts)
         FUZZ_CHECK(parts.Settings.size() == text.size() - 5 && text.right(parts.Settings.size()) == parts.Settings);
         return;
     }
-    FUZZ_CHECK(parts.PortName.startsWith(DevicePrefix));
-    const QString name = parts.PortName.mid(DevicePrefix.size());
+    FUZZ_CHECK(parts.PortName.startsWith(devlink::DevicePrefix));
+    const QString name = parts.PortName.mid(devlink::DevicePrefix.size());
     FUZZ_CHECK(name.size() == qMin<qsizetype>(5, text.size()) && text.left(name.size()) == name);
     FUZZ_CHECK(parts.Settings.size() == qMax<qsizetype>(0, text.size() - 6) &&
                text.right(parts.Settings.size()) == parts.Settings);
@@ -132,8 +130,8 @@ void CheckSettings(const QString& settings)
 int ComNumber(const QString& portName)
 {
     QString name = portName;
-    if (name.startsWith(DevicePrefix))
-        name = name.mid(DevicePrefix.size());
+    if (name.startsWith(devlink::DevicePrefix))
+        name = name.mid(devlink::DevicePrefix.size());
     if (name.size() < 4 || name.size() > 5 || name.left(3).compare(QLatin1String("COM"), Qt::CaseInsensitive) != 0)
         return 0;
     int number = 0;

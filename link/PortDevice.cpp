@@ -15,7 +15,6 @@ namespace {
 constexpr std::array<const char*, 3> Families = {"/dev/ttyS", "/dev/ttyUSB", "/dev/ttyACM"};
 constexpr int PortsPerFamily = 32;
 const QString DeviceFolder = QStringLiteral("/dev/");
-const QString DevicePrefix = QStringLiteral("\\\\.\\");
 
 bool IsUnderDeviceFolder(const QString& path)
 {
@@ -51,8 +50,7 @@ QString PortDevicePath(const QString& portName)
     if (portName.startsWith(QLatin1Char('/')))
         return DevicePathFromPath(portName);
 
-    const std::optional<int> number =
-        ComPortNumber(portName.startsWith(DevicePrefix) ? portName.mid(DevicePrefix.size()) : portName);
+    const std::optional<int> number = ComPortNumber(TypedPortName(portName));
     if (!number)
         return {};
 

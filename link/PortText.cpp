@@ -17,7 +17,12 @@ PortTextParts SplitPortText(const QString& text)
     }
     if (text.indexOf(QLatin1Char(':')) == 4)
         return {text.left(4), text.mid(5)};
-    return {QStringLiteral("\\\\.\\") + text.left(5), text.mid(6)};
+    return {DevicePrefix + text.left(5), text.mid(6)};
+}
+
+QString TypedPortName(const QString& portName)
+{
+    return portName.startsWith(DevicePrefix) ? portName.mid(DevicePrefix.size()) : portName;
 }
 
 std::optional<int> ComPortNumber(const QString& name)

@@ -10,6 +10,8 @@ namespace devlink {
 
 inline const QString DefaultLineSettings = QStringLiteral("19200,N,8,1");
 inline const QString DefaultPortText = QStringLiteral("COM6:") + DefaultLineSettings;
+// What the split puts before a name that has no colon at position 5: "\\.\COM12".
+inline const QString DevicePrefix = QStringLiteral("\\\\.\\");
 
 struct PortTextParts {
     QString PortName; // "COM6", "\\.\COM12", or a device path such as "/dev/ttyUSB0"
@@ -21,6 +23,9 @@ struct PortTextParts {
 // A text that starts with "/" names a device path: the settings follow its last colon when what
 // follows that colon reads as settings, else the whole text is the path.
 PortTextParts SplitPortText(const QString& text);
+
+// The name as typed, without the DevicePrefix the split put before it: "COM12".
+QString TypedPortName(const QString& portName);
 
 // The n of COM1..COM99 (any case, no leading zero, nothing before or after), else nullopt.
 // The program and the simulated device both read port names with it.

@@ -66,13 +66,6 @@ bool ApplyBinaryOnlyFlags(QSerialPort& serial)
            ModemLineCallSucceeded(serial, serial.setRequestToSend(false));
 }
 
-// The name without the "\\.\" that the text's split put before it: "COM12" as typed.
-QString TypedName(const QString& portName)
-{
-    const QString prefix = QStringLiteral("\\\\.\\");
-    return portName.startsWith(prefix) ? portName.mid(prefix.size()) : portName;
-}
-
 } // namespace
 
 RS232::RS232(QObject* parent) : QObject(parent)
@@ -114,7 +107,7 @@ int RS232::OpenPort(const QString& portText)
 QString RS232::PortAndDevice() const
 {
     const QString portName = SplitPortText(portText_).PortName;
-    return portName == device_ ? device_ : QStringLiteral("%1 (%2)").arg(TypedName(portName), device_);
+    return portName == device_ ? device_ : QStringLiteral("%1 (%2)").arg(TypedPortName(portName), device_);
 }
 
 // Read from the port the failed open left behind: its error stays until the next open.
@@ -124,7 +117,7 @@ QString RS232::OpenFailure() const
         return {};
     if (device_.isEmpty())
         return QStringLiteral("„%1“ ist kein Port (COM1..COM99 oder ein Gerät unter /dev)")
-            .arg(TypedName(SplitPortText(portText_).PortName));
+            .arg(TypedPortName(SplitPortText(portText_).PortName));
     if (!refusal_.isEmpty())
         return PortAndDevice() + QStringLiteral(": ") + refusal_;
     if (!port_.isOpen()) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Port text: split into name and settings, settings parsed, names mapped to devices.
+// Port text: split into name and settings, the name as typed, settings parsed, names mapped to
+// devices.
 #include "link/PortDevice.h"
 #include "link/PortText.h"
 
@@ -29,6 +30,8 @@ private slots:
     void settings();
     void deviceTable_data();
     void deviceTable();
+    void typedName_data();
+    void typedName();
     void comNumber_data();
     void comNumber();
     void linkFolderComesFirst();
@@ -103,6 +106,30 @@ void PortTextTest::split_data()
     QTest::newRow("path of four characters") << "/dev:19200"
                                              << "/dev"
                                              << "19200";
+}
+
+void PortTextTest::typedName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("prefixed") << "\\\\.\\COM12"
+                              << "COM12";
+    QTest::newRow("four characters") << "COM6"
+                                     << "COM6";
+    QTest::newRow("prefix alone") << "\\\\.\\"
+                                  << "";
+    QTest::newRow("only the first prefix") << "\\\\.\\\\\\.\\C"
+                                           << "\\\\.\\C";
+    QTest::newRow("not at the start") << "C\\\\.\\OM1"
+                                      << "C\\\\.\\OM1";
+    QTest::newRow("path") << "/dev/ttyUSB0"
+                          << "/dev/ttyUSB0";
+}
+
+void PortTextTest::typedName()
+{
+    QFETCH(QString, name);
+    QTEST(devlink::TypedPortName(name), "typed");
 }
 
 void PortTextTest::comNumber_data()
