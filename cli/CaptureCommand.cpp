@@ -17,7 +17,6 @@
 namespace cli {
 namespace {
 
-constexpr int ReadTimeoutConstant = 80; // the window's
 constexpr int ProgressIntervalMs = 100;
 
 void PrintLine(const QString& line)
@@ -69,7 +68,7 @@ int RunCapture(const CaptureArguments& arguments)
         PrintLine(QStringLiteral("cannot open port '%1': %2").arg(arguments.PortText, link.OpenFailure()));
         return 1;
     }
-    link.SetPortTimeouts(ReadTimeoutConstant);
+    link.SetPortTimeouts(devlink::RS232::ReadTimeoutConstant);
 
     devlink::AcquisitionRun run(link, nullptr);
     devlink::LineWatch watch(link, nullptr);

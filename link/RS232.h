@@ -29,6 +29,8 @@ public:
 
     // One-byte read gives up after 1 + c ms, a one-byte write after 10 + c ms.
     void SetPortTimeouts(int c);
+    // The c the program sets: a byte that has not come within 81 ms ends the answer.
+    static constexpr int ReadTimeoutConstant = 80;
     int ReadTimeoutMs() const { return readTimeoutMs_; }
 
     // Queues the low 8 bits of value and returns at once; what is still unsent when the write

@@ -27,7 +27,7 @@ void TForm1::FormCreate()
     if (Link->OpenPort(portText) == 1) {
         setWindowTitle(devlink::LinkCaption(windowTitle(), portText));
         Startsampling->setEnabled(true);
-        Link->SetPortTimeouts(80);
+        Link->SetPortTimeouts(devlink::RS232::ReadTimeoutConstant);
         WatchLine();
     } else {
         setWindowTitle(devlink::LinkCaption(windowTitle(), std::nullopt));

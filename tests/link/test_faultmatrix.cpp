@@ -2,6 +2,7 @@
 // Every way the device can misbehave, end to end over a pseudo-terminal: the window keeps
 // working, nothing spins, the capture is the old one or the partial one with the user told, and
 // the next normal run is right.
+#include "link/RS232.h"
 #include "tests/support/DeviceWindow.h"
 #include "tests/support/PromptAnswer.h"
 #include "tests/support/TestCaptures.h"
@@ -38,7 +39,7 @@ struct Fault {
     std::optional<int> vanishAfter;
     bool paced = false;                // at the line's baud rate, so the answer takes a second
     bool abandonWhileArriving = false; // Start again once the answer has begun
-    int readTimeoutConstant = 80;      // the program's own
+    int readTimeoutConstant = devlink::RS232::ReadTimeoutConstant;
 };
 
 } // namespace

@@ -114,7 +114,7 @@ void RS232Test::init()
     const QString link = devlink::PortLinkFolder() + QStringLiteral("/COM6");
     QFile::remove(link);
     QVERIFY(QFile::link(pty_->SlavePath(), link));
-    link_.SetPortTimeouts(80);
+    link_.SetPortTimeouts(devlink::RS232::ReadTimeoutConstant);
 }
 
 void RS232Test::defaultTextAppliesLineSettings()
@@ -280,7 +280,7 @@ void RS232Test::twoPortsAreApart()
     QFile::remove(link);
     QVERIFY(QFile::link(second.SlavePath(), link));
     devlink::RS232 other;
-    other.SetPortTimeouts(80);
+    other.SetPortTimeouts(devlink::RS232::ReadTimeoutConstant);
 
     QCOMPARE(link_.OpenPort(QStringLiteral("COM6:19200,N,8,1")), 1);
     QCOMPARE(other.OpenPort(QStringLiteral("COM7:19200,N,8,1")), 1);

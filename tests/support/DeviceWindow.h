@@ -2,6 +2,7 @@
 // A main window connected to a simulated device through a pseudo-terminal published as COM6.
 #pragma once
 
+#include "link/RS232.h"
 #include "sim/Device.h"
 #include "window/Unit1.h"
 
@@ -16,7 +17,8 @@ namespace testsupport {
 class DeviceWindow {
 public:
     // readTimeoutConstant: the c of SetPortTimeouts; small values keep runs with missing bytes quick.
-    explicit DeviceWindow(const sim::DeviceOptions& options = {}, int readTimeoutConstant = 80);
+    explicit DeviceWindow(const sim::DeviceOptions& options = {},
+                          int readTimeoutConstant = devlink::RS232::ReadTimeoutConstant);
     ~DeviceWindow();
 
     TForm1& Form() { return *form_; }
