@@ -103,8 +103,7 @@ ParsedCommandLine ParseCapture(const QStringList& arguments)
     if (!rateIndex)
         return Bad(QStringLiteral("unknown rate '%1'").arg(parser.value(rate)), QStringLiteral("capture"));
     capture.RateIndex = *rateIndex;
-    static const QRegularExpression binary(QStringLiteral("\\A[01]{8}\\z"));
-    if (!binary.match(parser.value(mask)).hasMatch())
+    if (!devlink::IsBinaryMaskText(parser.value(mask)))
         return Bad(QStringLiteral("--mask wants eight digits 0 or 1"), QStringLiteral("capture"));
     capture.Mask = devlink::MaskTextToByte(parser.value(mask));
     if (parser.isSet(timeout)) {

@@ -18,9 +18,8 @@ std::uint8_t MaskTextToByte(const QString& text)
 
 bool IsBinaryMaskText(const QString& text)
 {
-    const QString head = text.left(capture::ChannelCount);
-    return head.size() == capture::ChannelCount &&
-           std::all_of(head.begin(), head.end(), [](QChar c) { return c == u'0' || c == u'1'; });
+    return text.size() == capture::ChannelCount &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'0' || c == u'1'; });
 }
 
 } // namespace devlink

@@ -12,7 +12,7 @@ namespace devlink {
 // the end of a shorter text, leave their bit 0.
 std::uint8_t MaskTextToByte(const QString& text);
 
-// Whether the text starts with eight places that are each "0" or "1"; what follows is not looked at.
+// Whether the text is a mask: eight places, each "0" or "1".
 bool IsBinaryMaskText(const QString& text);
 
 } // namespace devlink

@@ -22,7 +22,8 @@ void TForm1::TriggerMaskExit()
 
 bool TForm1::IsBinaryText(const QString& text)
 {
-    const bool binary = devlink::IsBinaryMaskText(text);
+    // Only the first eight places are looked at; the field always gives eight.
+    const bool binary = devlink::IsBinaryMaskText(text.left(capture::ChannelCount));
     if (!binary) {
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), QStringLiteral("kein Binärwert!"),
                         QMessageBox::Ok, this);

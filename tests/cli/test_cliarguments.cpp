@@ -72,6 +72,8 @@ void CliArgumentsTest::badUsage_data()
                                 << QStringLiteral("--mask");
     QTest::newRow("mask digit 2") << QStringLiteral("capture --port COM6 -o x.dat --mask 01010102")
                                   << QStringLiteral("--mask");
+    QTest::newRow("nine mask digits") << QStringLiteral("capture --port COM6 -o x.dat --mask 010101010")
+                                      << QStringLiteral("--mask");
     QTest::newRow("timeout zero") << QStringLiteral("capture --port COM6 -o x.dat --timeout 0")
                                   << QStringLiteral("--timeout");
     QTest::newRow("timeout text") << QStringLiteral("capture --port COM6 -o x.dat --timeout soon")

@@ -43,7 +43,7 @@ void MaskTextTest::binary_data()
     QTest::newRow("zeros") << "00000000" << true;
     QTest::newRow("ones") << "11111111" << true;
     QTest::newRow("mixed") << "10011010" << true;
-    QTest::newRow("only the first eight count") << "010101012x" << true;
+    QTest::newRow("nine") << "010101011" << false;
     QTest::newRow("seven") << "0101010" << false;
     QTest::newRow("empty") << "" << false;
     QTest::newRow("a two") << "00020000" << false;

@@ -289,6 +289,7 @@ void TriggerMaskTest::isBinaryText_data()
     // Which texts are binary is tested on the plain check; here only that a failed one shows the box.
     QTest::newRow("binary") << "10011010" << true;
     QTest::newRow("an empty place") << "0000000_" << false;
+    QTest::newRow("only the first eight count") << "010101012x" << true;
 }
 
 void TriggerMaskTest::isBinaryText()
