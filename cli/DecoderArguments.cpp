@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/DecoderArguments.h"
 
+#include "capture/CaptureState.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -11,10 +13,10 @@ namespace {
 
 std::optional<int> ChannelNumber(const QString& text)
 {
-    static const QRegularExpression channel(QStringLiteral("\\A(?:CH|D)?([0-7])\\z"),
+    static const QRegularExpression channel(QStringLiteral("\\A(?:CH|D)?([0-9])\\z"),
                                             QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = channel.match(text);
-    if (!match.hasMatch())
+    if (!match.hasMatch() || match.captured(1).toInt() >= capture::ChannelCount)
         return std::nullopt;
     return match.captured(1).toInt();
 }
@@ -50,7 +52,8 @@ std::variant<decode::DecoderSetup, QString> LayerFromText(const QString& text, c
         if (HasChannel(*info, key)) {
             const auto channel = ChannelNumber(value);
             if (!channel)
-                return QStringLiteral("channel %1 of %2 wants CH0 ... CH7, not '%3'").arg(key, setup.id, value);
+                return QStringLiteral("channel %1 of %2 wants CH0 ... CH%4, not '%3'")
+                    .arg(key, setup.id, value, QString::number(capture::ChannelCount - 1));
             setup.channels[key] = *channel;
         } else if (HasOption(*info, key)) {
             setup.options[key] = value;

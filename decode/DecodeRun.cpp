@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "decode/DecodeRun.h"
 
+#include "capture/CaptureState.h"
 #include "capture/SampleRates.h"
 #include "decode/DecoderCatalog.h"
 #include "decode/Library.h"
@@ -108,7 +109,7 @@ std::optional<QString> CheckLayer(const DecoderSetup& setup, const DecoderInfo* 
     if (bottom) {
         const auto mapped = [&](const ChannelInfo& channel) {
             const auto found = setup.channels.find(channel.id);
-            return found != setup.channels.end() && found->second >= 0 && found->second <= 7;
+            return found != setup.channels.end() && found->second >= 0 && found->second < capture::ChannelCount;
         };
         for (const ChannelInfo& channel : info->channels)
             if (!mapped(channel))
@@ -154,7 +155,7 @@ srd_decoder_inst* NewInstance(srd_session* session, const DecoderSetup& setup, c
 
     GHashTable* channels = NewVariantTable();
     for (const auto& [id, channel] : setup.channels)
-        if (channel >= 0 && channel <= 7)
+        if (channel >= 0 && channel < capture::ChannelCount)
             Insert(channels, id, g_variant_new_int32(channel));
     const int status = srd_inst_channel_set_all(instance, channels);
     g_hash_table_destroy(channels);

@@ -33,7 +33,7 @@ std::uint8_t SampleAtX(const capture::SampleArray& samples, int viewStart, bool 
 
 QString SampleBits(std::uint8_t value)
 {
-    return QStringLiteral("%1").arg(value, 8, 2, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(value, capture::ChannelCount, 2, QLatin1Char('0'));
 }
 
 QString SampleCharacter(std::uint8_t value)

@@ -162,7 +162,7 @@ void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange&
     // A channel's rows are built here, where they stay in the cache, and then copied out.
     Row edges, levels[2]; // between the levels only the edges show; levels[b] is bit b's row
     int y = 1;
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < capture::ChannelCount; ++k) {
         const int high = DigitalLevel(0xFF, k), low = DigitalLevel(0x00, k);
         image.FillGround(y, high, sides);
         y = high;
@@ -266,7 +266,7 @@ void DrawNarrowDigital(const Lines& image, const WaveformView& view, const Drawn
     const int p = view.pixelsPerSample;
     for (int c = range.first, x0 = range.Column(view, c); c <= range.last; ++c, x0 += p) {
         const std::uint8_t v = view.samples[std::size_t(c)], before = Previous(view.samples, c);
-        for (int k = 0; k < 8; ++k) {
+        for (int k = 0; k < capture::ChannelCount; ++k) {
             if (((v ^ before) >> k) & 1)
                 Edge(image, x0, DigitalLevel(before, k), DigitalLevel(v, k), yellow);
             LevelLine(image[DigitalLevel(v, k)], image.Width(), x0, p, yellow);

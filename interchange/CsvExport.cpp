@@ -15,13 +15,13 @@ QByteArray WriteCsv(const capture::SampleArray& samples, std::int32_t triggerPos
     out += "; Abtastrate " + RateLabel(rateIndex).toUtf8() + '\n';
     out += "; Trigger " + QByteArray::number(triggerPos) + '\n';
     out += "time (" + unit.name.toUtf8() + ")";
-    for (int channel = 0; channel < 8; ++channel)
+    for (int channel = 0; channel < capture::ChannelCount; ++channel)
         out += ",CH" + QByteArray::number(channel);
     out += '\n';
 
     for (std::size_t i = 0; i < samples.size(); ++i) {
         out += QByteArray::number(static_cast<qint64>(i) * unit.unitsPerSample);
-        for (int channel = 0; channel < 8; ++channel) {
+        for (int channel = 0; channel < capture::ChannelCount; ++channel) {
             out += ',';
             out += ((samples[i] >> channel) & 1) ? '1' : '0';
         }

@@ -62,11 +62,12 @@ QString SessionRateText(std::int64_t hertz)
 QByteArray SessionMetadata(int rateIndex)
 {
     // The probe count comes before the probes: a reader sizes its channel list from it.
-    QByteArray text = "[global]\nsigrok version=0.5.2\n\n[device 1]\ncapturefile=logic-1\ntotal probes=8\n";
+    QByteArray text = "[global]\nsigrok version=0.5.2\n\n[device 1]\ncapturefile=logic-1\ntotal probes=" +
+                      QByteArray::number(capture::ChannelCount) + '\n';
     text += "samplerate=" + SessionRateText(capture::WholeHertzClockFor(rateIndex).hertz).toUtf8() + '\n';
     text += "total analog=0\n";
     // A probe without a name counts as disabled.
-    for (int channel = 0; channel < 8; ++channel)
+    for (int channel = 0; channel < capture::ChannelCount; ++channel)
         text += "probe" + QByteArray::number(channel + 1) + "=CH" + QByteArray::number(channel) + '\n';
     text += "unitsize=1\n";
     return text;

@@ -101,7 +101,7 @@ ChannelTimings MeasureChannels(std::span<const std::uint8_t> samples, int first,
     first = std::max(first, 0);
     last = std::min(last, size - 1);
     ChannelTimings timings;
-    for (int channel = 0; channel < ChannelCount; ++channel)
+    for (int channel = 0; channel < capture::ChannelCount; ++channel)
         timings[std::size_t(channel)] = TimingOf(EdgesOf(samples, first, last, channel), microsPerSample);
     return timings;
 }

@@ -2,14 +2,14 @@
 // Edge counts, periods, pulse widths and duty cycle of each channel over a range of samples.
 #pragma once
 
+#include "capture/CaptureState.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 
 namespace measure {
-
-inline constexpr int ChannelCount = 8;
 
 // Lengths of the whole periods or pulses seen, in microseconds.
 struct Spread {
@@ -29,7 +29,7 @@ struct ChannelTiming {
     std::optional<double> DutyPercent; // high time over the whole periods
 };
 
-using ChannelTimings = std::array<ChannelTiming, ChannelCount>;
+using ChannelTimings = std::array<ChannelTiming, capture::ChannelCount>;
 
 // An edge lies at sample i when sample i differs from sample i - 1, and counts when
 // first <= i <= last: a marker on the sample where a level begins takes that edge in.

@@ -60,7 +60,7 @@ MeasurementTable BuildRangeTable(const capture::SampleArray& samples, SampleRang
     MeasurementTable table;
     table.Head = RangeHeadText(range, triggerPos, u);
     table.Columns = ColumnTitles();
-    for (int channel = 0; channel < ChannelCount; ++channel)
+    for (int channel = 0; channel < capture::ChannelCount; ++channel)
         table.Rows[std::size_t(channel)] = RowCells(channel, timings[std::size_t(channel)]);
     return table;
 }

@@ -28,7 +28,7 @@ struct MeasurementInput {
 struct MeasurementTable {
     QString Head;
     QStringList Columns;
-    std::array<QStringList, ChannelCount> Rows; // CH 0 first, one cell per column
+    std::array<QStringList, capture::ChannelCount> Rows; // CH 0 first, one cell per column
 };
 
 QStringList ColumnTitles();

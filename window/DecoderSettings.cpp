@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/DecoderSettings.h"
 
+#include "capture/CaptureState.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -37,7 +39,7 @@ void DecoderSettings::AddChannel(const decode::ChannelInfo& channel, bool requir
     auto* choice = new QComboBox(this);
     choice->setObjectName(QStringLiteral("channel-") + channel.id);
     choice->addItem(QStringLiteral("keiner"), decode::NoChannel);
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < capture::ChannelCount; ++k)
         choice->addItem(QStringLiteral("CH %1").arg(k), k);
     const auto given = Current.channels.find(channel.id);
     choice->setCurrentIndex(given == Current.channels.end() ? 0 : choice->findData(given->second));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/MeasurementsPanel.h"
 
+#include "capture/CaptureState.h"
+
 #include <algorithm>
 
 #include <QClipboard>
@@ -30,7 +32,7 @@ MeasurementsPanel::MeasurementsPanel(QWidget* parent) : QGroupBox(QStringLiteral
     CopyButton->setToolTip(QStringLiteral("Tabelle als Text mit Tabulatoren in die Zwischenablage"));
 
     const QStringList columns = measure::ColumnTitles();
-    Table = new QTableWidget(measure::ChannelCount, int(columns.size()), this);
+    Table = new QTableWidget(capture::ChannelCount, int(columns.size()), this);
     Table->setObjectName(QStringLiteral("MeasurementTable"));
     Table->setHorizontalHeaderLabels(columns);
     Table->verticalHeader()->hide();
@@ -75,7 +77,7 @@ void MeasurementsPanel::ShowMeasurements(const measure::MeasurementInput& input)
 {
     const measure::MeasurementTable table = measure::BuildMeasurementTable(input);
     RangeHead->setText(table.Head);
-    for (int row = 0; row < measure::ChannelCount; ++row) {
+    for (int row = 0; row < capture::ChannelCount; ++row) {
         const QStringList& cells = table.Rows[std::size_t(row)];
         for (int column = 0; column < int(cells.size()); ++column)
             Table->item(row, column)->setText(cells[column]);
