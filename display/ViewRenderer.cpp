@@ -17,11 +17,6 @@ using capture::DrawWidth;
 // The outline's side columns, drawn over the traces in both areas.
 constexpr std::array<int, 2> SideColumns{0, DrawWidth - 1};
 
-constexpr std::uint32_t Opaque(QRgb colour)
-{
-    return colour | 0xFF000000u;
-}
-
 // A view whose samples fill the width exactly, inside the capture: only such a view keeps every
 // sample's columns whole and in place when it moves by whole samples.
 bool Regular(const WaveformView& view)
@@ -39,8 +34,8 @@ void FrameSides(platform::RingPicture& ring)
         auto* pixel = reinterpret_cast<std::uint32_t*>(column.bits());
         const qsizetype stride = column.bytesPerLine() / 4;
         for (int y = 1; y < column.height() - 1; ++y)
-            if (pixel[y * stride] == Opaque(platform::Black))
-                pixel[y * stride] = Opaque(platform::Silver);
+            if (pixel[y * stride] == platform::Opaque(platform::Black))
+                pixel[y * stride] = platform::Opaque(platform::Silver);
     }
 }
 

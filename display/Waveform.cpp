@@ -19,11 +19,6 @@ namespace {
 
 using Row = std::array<std::uint32_t, capture::DrawWidth>;
 
-constexpr std::uint32_t Opaque(QRgb colour)
-{
-    return colour | 0xFF000000u;
-}
-
 // Samples outside the capture are never read, whatever range a caller passes; nor are samples
 // whose columns lie right of the image.
 struct DrawnRange {
@@ -73,10 +68,10 @@ void Lines::FillGround(int from, int to, Sides sides) const
         return;
     // Qt's fill is vectorised for any width; a loop over a width known only at run time is not.
     QImage rows(reinterpret_cast<uchar*>((*this)[from]), width_, to - from, stride_ * 4, QImage::Format_RGB32);
-    rows.fill(Opaque(platform::Black));
+    rows.fill(platform::Opaque(platform::Black));
     if (sides == Sides::Framed)
         for (int y = from; y < to; ++y)
-            (*this)[y][0] = (*this)[y][width_ - 1] = Opaque(platform::Silver);
+            (*this)[y][0] = (*this)[y][width_ - 1] = platform::Opaque(platform::Silver);
 }
 
 // Columns from..to, inclusive, cut to the image's width.
@@ -92,16 +87,16 @@ void Run(std::uint32_t* line, int width, int from, int to, std::uint32_t colour)
 Row GroundRow(int width, Sides sides)
 {
     Row row;
-    row.fill(Opaque(platform::Black));
+    row.fill(platform::Opaque(platform::Black));
     if (sides == Sides::Framed)
-        row[0] = row[std::size_t(width - 1)] = Opaque(platform::Silver);
+        row[0] = row[std::size_t(width - 1)] = platform::Opaque(platform::Silver);
     return row;
 }
 
 void GroundEdgeRows(const Lines& image, int height)
 {
     Row silver;
-    silver.fill(Opaque(platform::Silver));
+    silver.fill(platform::Opaque(platform::Silver));
     image.Copy(0, silver);
     image.Copy(height - 1, silver);
 }
@@ -129,7 +124,7 @@ struct ChannelRows {
 template <int P>
 void DrawChannel(const ChannelRows& rows, const WaveformView& view, const DrawnRange& range, int k, int width)
 {
-    const std::uint32_t yellow = Opaque(platform::Yellow);
+    const std::uint32_t yellow = platform::Opaque(platform::Yellow);
     const int p = P > 0 ? P : view.pixelsPerSample;
     int c = range.first, x0 = range.Column(view, c);
     std::uint8_t before = Previous(view.samples, c);
@@ -189,7 +184,7 @@ void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange&
 void DrawAnalog(const Lines& image, const WaveformView& view, const DrawnRange& range, Sides sides)
 {
     const Row ground = GroundRow(image.Width(), sides);
-    const std::uint32_t fuchsia = Opaque(platform::Fuchsia);
+    const std::uint32_t fuchsia = platform::Opaque(platform::Fuchsia);
     const int p = view.pixelsPerSample;
     GroundEdgeRows(image, capture::AnalogHeight);
 
@@ -246,9 +241,9 @@ void NarrowGround(const Lines& image, int height, Sides sides)
     for (int y = 0; y < height; ++y) {
         const bool edge = y == 0 || y == height - 1;
         std::uint32_t* line = image[y];
-        std::fill_n(line, width, Opaque(edge ? platform::Silver : platform::Black));
+        std::fill_n(line, width, platform::Opaque(edge ? platform::Silver : platform::Black));
         if (sides == Sides::Framed)
-            line[0] = line[width - 1] = Opaque(platform::Silver);
+            line[0] = line[width - 1] = platform::Opaque(platform::Silver);
     }
 }
 
@@ -262,7 +257,7 @@ void Edge(const Lines& image, int x, int from, int to, std::uint32_t colour)
 void DrawNarrowDigital(const Lines& image, const WaveformView& view, const DrawnRange& range, Sides sides)
 {
     NarrowGround(image, capture::DigitalHeight, sides);
-    const std::uint32_t yellow = Opaque(platform::Yellow);
+    const std::uint32_t yellow = platform::Opaque(platform::Yellow);
     const int p = view.pixelsPerSample;
     for (int c = range.first, x0 = range.Column(view, c); c <= range.last; ++c, x0 += p) {
         const std::uint8_t v = view.samples[std::size_t(c)], before = Previous(view.samples, c);
@@ -277,7 +272,7 @@ void DrawNarrowDigital(const Lines& image, const WaveformView& view, const Drawn
 void DrawNarrowAnalog(const Lines& image, const WaveformView& view, const DrawnRange& range, Sides sides)
 {
     NarrowGround(image, capture::AnalogHeight, sides);
-    const std::uint32_t fuchsia = Opaque(platform::Fuchsia);
+    const std::uint32_t fuchsia = platform::Opaque(platform::Fuchsia);
     const int p = view.pixelsPerSample;
     for (int c = range.first, x0 = range.Column(view, c); c <= range.last; ++c, x0 += p) {
         const int to = AnalogLevel(view.samples[std::size_t(c)]);

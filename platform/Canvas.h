@@ -3,6 +3,8 @@
 // drawn straight into the scan lines.
 #pragma once
 
+#include "platform/Colours.h"
+
 #include <QImage>
 #include <QRgb>
 
@@ -15,8 +17,8 @@ public:
     // The image must be Format_RGB32 (or ARGB32) and outlive the canvas.
     explicit Canvas(QImage& image);
 
-    void SetPenColor(QRgb colour) { pen_ = colour | 0xFF000000u; }
-    void SetBrushColor(QRgb colour) { brush_ = colour | 0xFF000000u; }
+    void SetPenColor(QRgb colour) { pen_ = Opaque(colour); }
+    void SetBrushColor(QRgb colour) { brush_ = Opaque(colour); }
 
     void MoveTo(int x, int y)
     {
@@ -42,8 +44,8 @@ private:
     qsizetype stride_; // in pixels
     int width_;
     int height_;
-    std::uint32_t pen_ = 0xFF000000u;
-    std::uint32_t brush_ = 0xFFFFFFFFu;
+    std::uint32_t pen_ = Opaque(Black);
+    std::uint32_t brush_ = Opaque(0xFFFFFF);
     int x_ = 0;
     int y_ = 0;
 };

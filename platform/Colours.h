@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The named colours the program draws and writes with, as #RRGGBB.
+// The named colours the program draws and writes with, as #RRGGBB, and as opaque pixels.
 #pragma once
 
 #include <QRgb>
+
+#include <cstdint>
 
 namespace platform {
 
@@ -16,5 +18,11 @@ inline constexpr QRgb Yellow = 0xFFFF00;
 inline constexpr QRgb Blue = 0x0000FF;
 inline constexpr QRgb Aqua = 0x00FFFF;
 inline constexpr QRgb Fuchsia = 0xFF00FF;
+
+// The colour as a pixel of an opaque 32-bit image (alpha 0xFF).
+constexpr std::uint32_t Opaque(QRgb colour)
+{
+    return colour | 0xFF000000u;
+}
 
 } // namespace platform
