@@ -3,6 +3,7 @@
 
 #include "capture/SampleRates.h"
 #include "interchange/ExportTexts.h"
+#include "platform/Version.h"
 
 namespace interchange {
 
@@ -11,7 +12,7 @@ QByteArray WriteCsv(const capture::SampleArray& samples, std::int32_t triggerPos
     const capture::SampleTimeUnit unit = capture::SampleTimeUnitFor(rateIndex);
     QByteArray out;
     out.reserve(static_cast<qsizetype>(samples.size()) * 24 + 256);
-    out += QByteArray("; ") + ProgramVersion + '\n';
+    out += QByteArray("; ") + platform::ProgramVersion + '\n';
     out += "; Abtastrate " + RateLabel(rateIndex).toUtf8() + '\n';
     out += "; Trigger " + QByteArray::number(triggerPos) + '\n';
     out += "time (" + unit.name.toUtf8() + ")";

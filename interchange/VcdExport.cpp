@@ -3,6 +3,7 @@
 
 #include "capture/SampleRates.h"
 #include "interchange/ExportTexts.h"
+#include "platform/Version.h"
 
 namespace interchange {
 namespace {
@@ -45,7 +46,7 @@ QByteArray WriteVcd(const capture::SampleArray& samples, std::int32_t triggerPos
     QByteArray out;
     out.reserve(64 * 1024);
     out += "$date\n\t" + date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8() + "\n$end\n";
-    out += QByteArray("$version\n\t") + ProgramVersion + "\n$end\n";
+    out += QByteArray("$version\n\t") + platform::ProgramVersion + "\n$end\n";
     out += "$comment\n\t" +
            QStringLiteral("Trigger %1, Abtastrate %2").arg(triggerPos).arg(RateLabel(rateIndex)).toUtf8() + "\n$end\n";
     out += "$timescale " + scale.text.toUtf8() + " $end\n";

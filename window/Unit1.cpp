@@ -13,6 +13,7 @@
 #include "platform/ReadoutEdit.h"
 #include "platform/ScrollBar.h"
 #include "platform/Shape.h"
+#include "platform/Version.h"
 #include "window/Pictures.h"
 #include "window/WindowFont.h"
 #include "window/WindowPlacement.h"
@@ -115,7 +116,7 @@ TForm1::~TForm1() = default;
 void TForm1::BuildLayout()
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Quelvarin V1.19"));
+    setWindowTitle(QString::fromLatin1(platform::ProgramVersion));
     setWindowIcon(window::WindowIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
