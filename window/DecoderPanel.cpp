@@ -10,10 +10,7 @@
 #include "platform/ErrorBox.h"
 #include "window/AnnotationStrip.h"
 #include "window/DecoderSettings.h"
-#include "window/Unit1.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,8 +32,8 @@ QTableWidgetItem* Cell(const QString& text)
 
 } // namespace
 
-DecoderPanel::DecoderPanel(TForm1* form, QWidget* parent, decode::RunFunction run)
-    : QWidget(parent), Form(form), Worker(new decode::DecodeWorker(this, std::move(run)))
+DecoderPanel::DecoderPanel(capture::ShownCapture& shown, int stripIndent, QWidget* parent, decode::RunFunction run)
+    : QWidget(parent), Capture(shown), StripIndent(stripIndent), Worker(new decode::DecodeWorker(this, std::move(run)))
 {
     setObjectName(QStringLiteral("DecoderPanel"));
     BuildLayout();
@@ -63,10 +60,8 @@ DecoderPanel::DecoderPanel(TForm1* form, QWidget* parent, decode::RunFunction ru
     connect(CsvButton, &QPushButton::clicked, this, &DecoderPanel::CsvClick);
     connect(Worker, &decode::DecodeWorker::ResultReady, this, &DecoderPanel::ShowResult);
 
-    connect(Form, &TForm1::CaptureReplaced, this, &DecoderPanel::Redecode);
-    connect(Form->SampleRate, &QComboBox::currentIndexChanged, this, &DecoderPanel::Redecode);
-    connect(Form, &TForm1::CaptureDrawn, this, &DecoderPanel::FollowView);
-    SetTableHeader(Form->SampleRate->currentIndex());
+    connect(&Capture, &capture::ShownCapture::Changed, this, &DecoderPanel::FollowCapture);
+    SetTableHeader(Capture.RateIndex());
     FollowView();
     UpdateButtons();
 }
@@ -187,10 +182,20 @@ void DecoderPanel::UpdateButtons()
     CsvButton->setEnabled(!Shown.annotations.empty());
 }
 
+void DecoderPanel::FollowCapture(capture::ShownCapture::Changes what)
+{
+    using Change = capture::ShownCapture::Change;
+    using Changes = capture::ShownCapture::Changes;
+    if (what & (Changes(Change::Samples) | Change::Rate))
+        Redecode();
+    if (what & (Changes(Change::View) | Change::Zoom))
+        FollowView();
+}
+
 void DecoderPanel::Redecode()
 {
-    RequestedRate = Form->SampleRate->currentIndex();
-    Worker->Request(Stacks, Form->Capture.Samples, RequestedRate);
+    RequestedRate = Capture.RateIndex();
+    Worker->Request(Stacks, Capture.Samples(), RequestedRate);
 }
 
 void DecoderPanel::ShowResult(quint64, const decode::DecodeResult& result)
@@ -229,7 +234,7 @@ void DecoderPanel::SetTableHeader(int rateIndex)
 
 void DecoderPanel::FollowView()
 {
-    Strip->SetView(Form->Capture.ViewStart, capture::PixelsPerSample(Form->ZoomX4->isChecked()));
+    Strip->SetView(Capture.ViewStart(), capture::PixelsPerSample(Capture.Zoom()));
 }
 
 void DecoderPanel::TableDoubleClicked(int row)
@@ -237,9 +242,8 @@ void DecoderPanel::TableDoubleClicked(int row)
     if (row < 0 || std::size_t(row) >= Shown.annotations.size())
         return;
     const decode::Annotation& a = Shown.annotations[std::size_t(row)];
-    const decode::ViewChoice view =
-        decode::ViewForAnnotation(a.start, a.end, Form->Capture.ViewStart, Form->ZoomX4->isChecked());
-    Form->ShowSpan(view.viewStart, view.marker1X, view.marker2X);
+    const decode::ViewChoice view = decode::ViewForAnnotation(a.start, a.end, Capture.ViewStart(), Capture.Zoom());
+    Capture.SetViewAndMarkers(view.viewStart, view.marker1X, view.marker2X);
 }
 
 void DecoderPanel::CsvClick()

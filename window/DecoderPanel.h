@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The decoder part of the "Protokolldekoder" window: the installed decoders with a filter, the
 // stacks in use with their settings, and the annotations as a strip under the view and as a table.
-// It decodes the main window's capture again whenever the capture, the rate or a setting changes.
+// It decodes the capture shown again whenever the capture, the rate or a setting changes.
 #pragma once
 
+#include "capture/ShownCapture.h"
 #include "decode/DecodeWorker.h"
 #include "decode/DecoderStack.h"
 
@@ -13,7 +14,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
-class TForm1;
 
 namespace window {
 
@@ -24,7 +24,9 @@ class DecoderPanel : public QWidget {
     Q_OBJECT
 
 public:
-    DecoderPanel(TForm1* form, QWidget* parent = nullptr, decode::RunFunction run = decode::RunDecoders);
+    // The strip is indented by stripIndent, as the digital area is in the main window.
+    DecoderPanel(capture::ShownCapture& shown, int stripIndent, QWidget* parent = nullptr,
+                 decode::RunFunction run = decode::RunDecoders);
 
     QLineEdit* Filter = nullptr;
     QListWidget* Available = nullptr; // installed decoders, id in Qt::UserRole
@@ -62,13 +64,15 @@ private:
     void ShowChosenLayer();
     void UpdateButtons();
     void Redecode();
+    void FollowCapture(capture::ShownCapture::Changes what);
     void ShowResult(quint64 request, const decode::DecodeResult& result);
     void SetTableHeader(int rateIndex);
     void FollowView();
     void TableDoubleClicked(int row);
     void CsvClick();
 
-    TForm1* Form;
+    capture::ShownCapture& Capture;
+    int StripIndent;
     decode::DecodeWorker* Worker;
     decode::DecodeConfig Stacks;
     decode::DecodeResult Shown;

@@ -2,10 +2,8 @@
 // The decoder part's controls and where they sit.
 #include "window/DecoderPanel.h"
 
-#include "platform/PaintBox.h"
 #include "window/AnnotationStrip.h"
 #include "window/DecoderSettings.h"
-#include "window/Unit1.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -77,7 +75,7 @@ void DecoderPanel::BuildLayout()
     // The strip starts where the digital area starts in the main window, so that a window
     // straight below it shows each sample in the same screen column.
     auto* stripRow = new QHBoxLayout;
-    stripRow->addSpacing(Form->PaintBox1->x());
+    stripRow->addSpacing(StripIndent);
     stripRow->addWidget(stripArea);
 
     top->setContentsMargins(6, 0, 6, 0);

@@ -10,20 +10,20 @@
 
 namespace window {
 
-DecoderSettings::DecoderSettings(QWidget* parent) : QWidget(parent), Form(new QFormLayout(this))
+DecoderSettings::DecoderSettings(QWidget* parent) : QWidget(parent), Rows(new QFormLayout(this))
 {
     setObjectName(QStringLiteral("DecoderSettings"));
-    Form->setContentsMargins(0, 0, 0, 0);
+    Rows->setContentsMargins(0, 0, 0, 0);
 }
 
 void DecoderSettings::Show(const decode::DecoderInfo* info, const decode::DecoderSetup& setup, bool readsSamples)
 {
-    while (Form->rowCount() > 0)
-        Form->removeRow(0);
+    while (Rows->rowCount() > 0)
+        Rows->removeRow(0);
     Current = setup;
     if (!info)
         return;
-    Form->addRow(new QLabel(QStringLiteral("<b>%1</b>").arg(info->longName.toHtmlEscaped()), this));
+    Rows->addRow(new QLabel(QStringLiteral("<b>%1</b>").arg(info->longName.toHtmlEscaped()), this));
     if (readsSamples) {
         for (const decode::ChannelInfo& channel : info->channels)
             AddChannel(channel, true);
@@ -48,7 +48,7 @@ void DecoderSettings::AddChannel(const decode::ChannelInfo& channel, bool requir
         Current.channels[id] = choice->currentData().toInt();
         emit Changed(Current);
     });
-    Form->addRow(channel.name + (required ? QStringLiteral(" *") : QString()), choice);
+    Rows->addRow(channel.name + (required ? QStringLiteral(" *") : QString()), choice);
 }
 
 void DecoderSettings::AddOption(const decode::OptionInfo& option)
@@ -76,7 +76,7 @@ void DecoderSettings::AddOption(const decode::OptionInfo& option)
     }
     field->setObjectName(QStringLiteral("option-") + option.id);
     field->setToolTip(option.description);
-    Form->addRow(option.description, field);
+    Rows->addRow(option.description, field);
 }
 
 } // namespace window

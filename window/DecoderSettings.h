@@ -29,7 +29,7 @@ private:
     void AddChannel(const decode::ChannelInfo& channel, bool required);
     void AddOption(const decode::OptionInfo& option);
 
-    QFormLayout* Form = nullptr;
+    QFormLayout* Rows = nullptr;
     decode::DecoderSetup Current;
 };
 

@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/DecoderWindow.h"
 
-#include "platform/PaintBox.h"
 #include "window/AnnotationStrip.h"
 #include "window/DecoderPanel.h"
 #include "window/MeasurementsPanel.h"
-#include "window/Unit1.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSplitter>
@@ -18,38 +14,37 @@
 
 namespace window {
 
-DecoderWindow::DecoderWindow(TForm1* form) : QWidget(form, Qt::Window), Form(form)
+DecoderWindow::DecoderWindow(QWidget* mainWindow, capture::ShownCapture& shown, int stripIndent)
+    : QWidget(mainWindow, Qt::Window), MainWindow(mainWindow), Capture(shown)
 {
     setObjectName(QStringLiteral("DecoderWindow"));
     setWindowTitle(QStringLiteral("Protokolldekoder"));
     setAttribute(Qt::WA_QuitOnClose, false); // closing the main window still ends the program
     Parts = new QSplitter(Qt::Vertical, this);
-    Decoders = new DecoderPanel(form, Parts);
+    Decoders = new DecoderPanel(Capture, stripIndent, Parts);
     Parts->addWidget(Decoders);
     Measurements = new MeasurementsPanel(Parts);
     Parts->addWidget(Measurements);
-    // Every change of capture, view, markers, zoom or rate ends in DrawCapture.
-    connect(form, &TForm1::CaptureDrawn, this, &DecoderWindow::Measure);
+    connect(&Capture, &capture::ShownCapture::Changed, this, &DecoderWindow::Measure);
     Measure();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Parts);
     // Wide enough for the strip and its row names beside the digital area's columns.
-    resize(std::max(form->width(), form->PaintBox1->x() + Decoders->Strip->width() + 24),
+    resize(std::max(mainWindow->width(), stripIndent + Decoders->Strip->width() + 24),
            440 + Measurements->sizeHint().height());
 }
 
 void DecoderWindow::Measure()
 {
-    const capture::CaptureState& shown = Form->Capture;
-    Measurements->ShowMeasurements({shown.Samples, shown.Marker1X, shown.Marker2X, shown.ViewStart,
-                                    Form->ZoomX4->isChecked(), Form->SampleRate->currentIndex(), shown.TriggerPos});
+    Measurements->ShowMeasurements({Capture.Samples(), Capture.Marker1X(), Capture.Marker2X(), Capture.ViewStart(),
+                                    Capture.Zoom(), Capture.RateIndex(), Capture.TriggerPos()});
 }
 
 void DecoderWindow::ShowInFront()
 {
     if (!Placed) {
-        PlaceBelow(*Form);
+        PlaceBelow(*MainWindow);
         Placed = true;
     }
     show();

@@ -3,11 +3,12 @@
 // placed below the main window where the screen allows.
 #pragma once
 
+#include "capture/ShownCapture.h"
+
 #include <QWidget>
 
 class MeasurementsPanel;
 class QSplitter;
-class TForm1;
 
 namespace window {
 
@@ -17,7 +18,9 @@ class DecoderWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit DecoderWindow(TForm1* form);
+    // A window of its own that follows shown; its strip lines up with a digital area stripIndent
+    // pixels from the main window's left edge.
+    DecoderWindow(QWidget* mainWindow, capture::ShownCapture& shown, int stripIndent);
 
     QSplitter* Parts = nullptr; // further parts are added here
     DecoderPanel* Decoders = nullptr;
@@ -31,7 +34,8 @@ private:
     // Over the markers' range of what the main window shows now.
     void Measure();
 
-    TForm1* Form;
+    QWidget* MainWindow;
+    capture::ShownCapture& Capture;
     bool Placed = false;
 };
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Drawing the view into both areas and refreshing the read-outs.
+// Showing the capture: the controls that show its facts, the view drawn into both areas, the
+// read-outs.
 #include "window/Unit1.h"
 
 #include "capture/ViewGeometry.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 
 namespace {
 
@@ -22,27 +24,45 @@ void SetTextIfChanged(QLineEdit* field, const QString& text)
 
 } // namespace
 
+void TForm1::ShowCapture(capture::ShownCapture::Changes what)
+{
+    using Change = capture::ShownCapture::Change;
+    // A control set to what it already shows emits nothing; one that does change runs its
+    // handler, which finds the capture already as the control shows it.
+    if (what & Change::Rate)
+        SampleRate->setCurrentIndex(Capture.RateIndex());
+    if (what & Change::Zoom) {
+        ZoomX4->setChecked(Capture.Zoom());
+        ScrollBar1->setMaximum(capture::ScrollMaximum(Capture.Zoom()));
+    }
+    if (what & Change::View) {
+        ScrollBar1->setValue(Capture.ViewStart());
+        SRStart->setText(QString::number(Capture.ViewStart()));
+        SREnd->setText(QString::number(Capture.ViewEnd()));
+    }
+    DrawCapture(Capture.ViewStart(), Capture.ViewEnd());
+}
+
 void TForm1::DrawCapture(int start, int end)
 {
-    const display::WaveformView view{Capture.Samples,
+    const display::WaveformView view{Capture.Samples(),
                                      start,
                                      end,
-                                     capture::PixelsPerSample(ZoomX4->isChecked()),
-                                     Capture.Marker1X,
-                                     Capture.Marker2X,
-                                     Capture.TriggerPos};
+                                     capture::PixelsPerSample(Capture.Zoom()),
+                                     Capture.Marker1X(),
+                                     Capture.Marker2X(),
+                                     Capture.TriggerPos()};
     Renderer.Render(PaintBox1->Ring(), PaintBox2->Ring(), view, [this] { UpdateReadouts(); });
     // The areas keep their pictures; their paints only show them.
     PaintBox1->ShowChanges();
     PaintBox2->ShowChanges();
-    emit CaptureDrawn();
 }
 
 void TForm1::UpdateReadouts()
 {
     const display::ReadoutTexts texts =
-        display::ComputeReadouts({Capture.Samples, SampleRate->currentIndex(), ZoomX4->isChecked(), Capture.Marker1X,
-                                  Capture.Marker2X, Capture.ViewStart, Capture.TriggerPos});
+        display::ComputeReadouts({Capture.Samples(), Capture.RateIndex(), Capture.Zoom(), Capture.Marker1X(),
+                                  Capture.Marker2X(), Capture.ViewStart(), Capture.TriggerPos()});
     SetTextIfChanged(C1Time, texts.c1Time);
     SetTextIfChanged(C2Time, texts.c2Time);
     SetTextIfChanged(DeltaTime, texts.deltaTime);
@@ -57,10 +77,10 @@ void TForm1::UpdateReadouts()
 
 int TForm1::SampleAtX(int x) const
 {
-    return display::SampleAtX(Capture.Samples, Capture.ViewStart, ZoomX4->isChecked(), x);
+    return display::SampleAtX(Capture.Samples(), Capture.ViewStart(), Capture.Zoom(), x);
 }
 
 QString TForm1::SampleBitsAtX(int x) const
 {
-    return display::SampleBits(display::SampleAtX(Capture.Samples, Capture.ViewStart, ZoomX4->isChecked(), x));
+    return display::SampleBits(display::SampleAtX(Capture.Samples(), Capture.ViewStart(), Capture.Zoom(), x));
 }

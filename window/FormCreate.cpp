@@ -17,7 +17,7 @@
 void TForm1::FormCreate()
 {
     SampleRate->setCurrentIndex(0);
-    Capture.Samples.fill(0);
+    Capture.SetRecording({}); // all samples 0, rate index 0
 
     // Cancel goes on with the default text.
     const QString portText =
@@ -34,8 +34,5 @@ void TForm1::FormCreate()
         std::fprintf(stderr, "quelvarin: %s\n", qPrintable(Link->OpenFailure()));
     }
 
-    Capture.ViewStart = 0;
-    Capture.ViewEnd = capture::StartViewEnd;
-    Capture.Marker1X = capture::StartMarker1X;
-    Capture.Marker2X = capture::StartMarker2X;
+    Capture.SetViewAndMarkers(0, capture::StartMarker1X, capture::StartMarker2X);
 }

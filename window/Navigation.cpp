@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Moving the view, switching the zoom and placing the markers.
+// Moving the view, switching the zoom and the rate, and placing the markers.
 #include "window/Unit1.h"
 
-#include "capture/ViewGeometry.h"
-
 #include <QCheckBox>
-#include <QLineEdit>
+#include <QComboBox>
 #include <QScrollBar>
 
 namespace {
@@ -18,43 +16,38 @@ constexpr int WheelStep(bool zoom)
 
 } // namespace
 
+// Each handler hands its control's new value to the capture, which clamps the view to the scroll
+// range of the zoom; ShowCapture then sets the scroll bar, the range fields and the picture. A
+// control that ShowCapture set runs its handler too, and finds nothing left to change.
+
 void TForm1::ScrollBar1Change()
 {
-    Capture.ViewStart = ScrollBar1->value();
-    const bool zoom = ZoomX4->isChecked();
-    Capture.ViewEnd = capture::ViewEndFor(Capture.ViewStart, zoom);
-    // A maximum below the position clamps it and re-enters this handler before returning,
-    // so what follows must read the view back from Capture, not from locals.
-    ScrollBar1->setMaximum(capture::ScrollMaximum(zoom));
-    SRStart->setText(QString::number(Capture.ViewStart));
-    SREnd->setText(QString::number(Capture.ViewEnd));
-    DrawCapture(Capture.ViewStart, Capture.ViewEnd);
+    if (ScrollBar1->value() != Capture.ViewStart())
+        Capture.SetViewStart(ScrollBar1->value());
 }
 
 void TForm1::ZoomX4Click()
 {
-    // The position does not change here, so the scroll bar would not call the handler itself.
-    ScrollBar1Change();
+    Capture.SetZoom(ZoomX4->isChecked());
 }
 
 void TForm1::SampleRateChange()
 {
     // The marker times follow the rate.
-    DrawCapture(Capture.ViewStart, Capture.ViewEnd);
+    if (SampleRate->currentIndex() != Capture.RateIndex())
+        Capture.SetRateIndex(SampleRate->currentIndex());
 }
 
 void TForm1::PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int)
 {
     if (button == Qt::RightButton)
-        Capture.Marker1X = x;
+        Capture.SetMarkers(x, Capture.Marker2X());
     else
-        Capture.Marker2X = x;
-    DrawCapture(Capture.ViewStart, Capture.ViewEnd);
+        Capture.SetMarkers(Capture.Marker1X(), x);
 }
 
 void TForm1::PaintBoxWheelTurned(int notches)
 {
     // Away from the user goes back towards sample 0, as the scroll bar itself does under the wheel.
-    // setValue clamps to the range and runs ScrollBar1Change through valueChanged.
-    ScrollBar1->setValue(ScrollBar1->value() - notches * WheelStep(ZoomX4->isChecked()));
+    Capture.SetViewStart(Capture.ViewStart() - notches * WheelStep(Capture.Zoom()));
 }

@@ -10,7 +10,6 @@
 #include "platform/PaintBox.h"
 
 #include <QBuffer>
-#include <QComboBox>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QImage>
@@ -26,10 +25,8 @@ QString ChosenFile(QFileDialog* dialog)
 }
 
 // The capture as it was shown when Store was pressed; a run may end while the dialog is open.
-struct ShownCapture {
-    capture::SampleArray samples;
-    std::int32_t triggerPos;
-    int rateIndex;
+struct StoredCapture {
+    capture::Recording recording;
     QImage picture;
 };
 
@@ -50,19 +47,19 @@ QByteArray PngBytes(const QImage& picture)
     return bytes;
 }
 
-QByteArray FileContent(interchange::StoreFormat format, const ShownCapture& shown)
+QByteArray FileContent(interchange::StoreFormat format, const StoredCapture& shown)
 {
     if (format == interchange::StoreFormat::Png)
         return PngBytes(shown.picture);
-    return interchange::CaptureFileBytes(format, shown.samples, shown.triggerPos, shown.rateIndex,
-                                         QDateTime::currentDateTime());
+    const capture::Recording& r = shown.recording;
+    return interchange::CaptureFileBytes(format, r.Samples, r.TriggerPos, r.RateIndex, QDateTime::currentDateTime());
 }
 
 } // namespace
 
 void TForm1::BtnStoreClick()
 {
-    const ShownCapture shown{Capture.Samples, Capture.TriggerPos, SampleRate->currentIndex(), ShownPicture(*this)};
+    const StoredCapture shown{Capture.Whole(), ShownPicture(*this)};
     const QString path = ChosenFile(SaveDialog1());
     if (path.isEmpty())
         return;
@@ -85,9 +82,6 @@ void TForm1::BtnLoadClick()
         platform::ShowIoError(this, *read.error);
         return;
     }
-    SampleRate->setCurrentIndex(capture::RateSelection(read.record.rateIndex));
-    Capture.TriggerPos = read.record.triggerPos;
-    Capture.Samples = read.record.samples;
-    emit CaptureReplaced();
-    DrawCapture(Capture.ViewStart, Capture.ViewEnd);
+    Capture.SetRecording(
+        {read.record.samples, read.record.triggerPos, capture::RateSelection(read.record.rateIndex), 0});
 }

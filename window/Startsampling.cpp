@@ -12,7 +12,6 @@
 #include "platform/Shape.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QMessageBox>
 #include <QToolButton>
 
@@ -32,18 +31,16 @@ void TForm1::StartsamplingClick()
     BtnLoad->setEnabled(false);
 
     // The field's positions as shown: a blank one must not shift the digits after it.
-    const auto rateIndex = static_cast<std::uint8_t>(SampleRate->currentIndex() & 0xFF);
+    const auto rateIndex = static_cast<std::uint8_t>(Capture.RateIndex() & 0xFF);
     const bool justEnded = LastRunEnded.isValid() && LastRunEnded.elapsed() < Link->ReadTimeoutMs();
     Run->Begin(rateIndex, devlink::MaskTextToByte(TriggerMask->displayText()), AnswerMayStillArrive || justEnded);
 }
 
 void TForm1::TakeOverCapture(std::int32_t triggerPos, const capture::SampleArray& samples, int missingBytes)
 {
-    Capture.TriggerPos = triggerPos;
-    Capture.Samples = samples;
     EndRun();
-    emit CaptureReplaced();
-    DrawCapture(Capture.ViewStart, Capture.ViewEnd);
+    // The rate stays as the list shows it now.
+    Capture.SetRecording({samples, triggerPos, Capture.RateIndex(), missingBytes});
     if (missingBytes > 0)
         QMessageBox::warning(this, QApplication::applicationDisplayName(),
                              QStringLiteral("Unvollständige Antwort: %1 von %2 Bytes fehlen!")

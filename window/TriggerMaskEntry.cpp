@@ -11,13 +11,13 @@
 void TForm1::TriggerMaskEnter()
 {
     // The displayed text keeps empty places, so each digit stays at its channel.
-    Capture.SavedTriggerMask = TriggerMask->displayText().left(capture::ChannelCount);
+    SavedTriggerMask = TriggerMask->displayText().left(capture::ChannelCount);
 }
 
 void TForm1::TriggerMaskExit()
 {
     if (!IsBinaryText(TriggerMask->displayText()))
-        TriggerMask->setText(Capture.SavedTriggerMask);
+        TriggerMask->setText(SavedTriggerMask);
 }
 
 bool TForm1::IsBinaryText(const QString& text)

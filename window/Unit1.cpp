@@ -14,6 +14,7 @@
 #include "platform/ScrollBar.h"
 #include "platform/Shape.h"
 #include "platform/Version.h"
+#include "window/DecoderWindow.h"
 #include "window/Pictures.h"
 #include "window/WindowFont.h"
 #include "window/WindowPlacement.h"
@@ -108,10 +109,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     BuildLayout();
     ConnectHandlers();
     FormCreate();
-    DrawCapture(Capture.ViewStart, Capture.ViewEnd);
+    // From here on every change of the capture is shown; FormCreate's are drawn once below.
+    connect(&Capture, &capture::ShownCapture::Changed, this, &TForm1::ShowCapture);
+    DrawCapture(Capture.ViewStart(), Capture.ViewEnd());
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The decoder window follows the capture, which goes before the window's children do.
+    delete Decoder;
+}
 
 void TForm1::BuildLayout()
 {
@@ -188,8 +195,8 @@ void TForm1::BuildLayout()
     Dekoder->setFont(window::BoldFont());
     Dekoder->setAutoRaise(true);
 
-    PaintBox1 = Place(new platform::PaintBox({capture::DrawWidth, capture::DigitalHeight}, this), "PaintBox1", 2, 64,
-                      1344, 197);
+    PaintBox1 = Place(new platform::PaintBox({capture::DrawWidth, capture::DigitalHeight}, this), "PaintBox1",
+                      DigitalAreaLeft, 64, 1344, 197);
     PaintBox1->setToolTip(QStringLiteral("rechts/links Klick setzt Marker"));
     static constexpr int ChannelLabelLeft[capture::ChannelCount] = {1360, 1360, 1361, 1360, 1361, 1361, 1361, 1361};
     static constexpr const char* ChannelLabelName[capture::ChannelCount] = {"CH0", "CH1", "CH2", "CH3",

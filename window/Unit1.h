@@ -3,6 +3,7 @@
 #pragma once
 
 #include "capture/CaptureState.h"
+#include "capture/ShownCapture.h"
 #include "display/ViewRenderer.h"
 
 #include <QElapsedTimer>
@@ -42,7 +43,12 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    capture::CaptureState Capture;
+    // What the window shows; the controls show its facts and their handlers change it.
+    capture::ShownCapture Capture;
+    // The mask text as it was when the field took the focus.
+    QString SavedTriggerMask;
+    // The digital area's left edge: other windows line their columns up with it.
+    static constexpr int DigitalAreaLeft = 2;
 
     // Controls, named as in the layout.
     QFrame* ButtonPanel = nullptr;
@@ -111,18 +117,15 @@ public:
     void BtnStoreClick();
     void BtnLoadClick();
 
-    // Protocol decoders: the window, and the view and markers it sets for an annotation.
+    // Protocol decoders.
     void DekoderClick();
-    void ShowSpan(int viewStart, int marker1X, int marker2X);
     window::DecoderWindow* DecoderWindow() const { return Decoder; }
-
-signals:
-    void CaptureDrawn();    // at the end of every DrawCapture
-    void CaptureReplaced(); // a new capture was taken over or loaded
 
 private:
     void BuildLayout();
     void ConnectHandlers();
+    // Brings the controls in line with the capture and draws it.
+    void ShowCapture(capture::ShownCapture::Changes what);
 
     // Device link.
     void WatchLine();

@@ -70,9 +70,7 @@ void BM_NewCaptureToAnnotationsShown(benchmark::State& state)
         shown = false;
         QElapsedTimer timer;
         timer.start();
-        form.Capture.Samples = (flip = !flip) ? later : demo;
-        emit form.CaptureReplaced();
-        form.DrawCapture(form.Capture.ViewStart, form.Capture.ViewEnd);
+        form.Capture.SetRecording({(flip = !flip) ? later : demo, 0, form.Capture.RateIndex(), 0});
         while (!shown)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);

@@ -24,9 +24,10 @@ int main(int argc, char* argv[])
             prompt->accept();
     });
     TForm1 Form1;
+    capture::Recording alternating;
     for (int i = 0; i < capture::SampleCount; ++i)
-        Form1.Capture.Samples[i] = std::uint8_t(i & 1 ? 0xFF : 0x00);
-    Form1.DrawCapture(Form1.Capture.ViewStart, Form1.Capture.ViewEnd);
+        alternating.Samples[i] = std::uint8_t(i & 1 ? 0xFF : 0x00);
+    Form1.Capture.SetRecording(alternating);
     // A step at the end of the range paints nothing, and the probe would wait for it for ever.
     const int room = Form1.ScrollBar1->maximum() - Form1.ScrollBar1->value() - benchprobe::WarmUpSteps;
     if (steps > room) {

@@ -53,9 +53,9 @@ struct WindowState {
 
 WindowState StateOf(TForm1& form)
 {
-    return {form.SampleRate->currentIndex(), form.Capture.TriggerPos,   form.Capture.Samples,
-            form.PaintBox1->Picture(),       form.PaintBox2->Picture(), form.Capture.ViewStart,
-            form.Capture.Marker1X,           form.Capture.Marker2X,     form.ZoomX4->isChecked(),
+    return {form.SampleRate->currentIndex(), form.Capture.TriggerPos(), form.Capture.Samples(),
+            form.PaintBox1->Picture(),       form.PaintBox2->Picture(), form.Capture.ViewStart(),
+            form.Capture.Marker1X(),         form.Capture.Marker2X(),   form.ZoomX4->isChecked(),
             form.TriggerMask->displayText()};
 }
 
@@ -133,10 +133,8 @@ void SamplingDialogsTest::MoveEverythingAside()
 {
     form_->ZoomX4->click();
     form_->ScrollBar1->setValue(700);
-    form_->Capture.Marker1X = 120;
-    form_->Capture.Marker2X = 900;
+    form_->Capture.SetMarkers(120, 900);
     form_->TriggerMask->setText(QStringLiteral("10101010"));
-    form_->DrawCapture(form_->Capture.ViewStart, form_->Capture.ViewEnd);
 }
 
 void SamplingDialogsTest::dialogsSetUp()
@@ -181,8 +179,10 @@ void SamplingDialogsTest::storeThenLoad()
     QFETCH(int, loadedTriggerPos);
     const capture::SampleArray samples = Pattern(5);
     form_->SampleRate->setCurrentIndex(rateIndex);
-    form_->Capture.TriggerPos = triggerPos;
-    form_->Capture.Samples = samples;
+    testsupport::EditRecording(*form_, [&](capture::Recording& r) {
+        r.TriggerPos = triggerPos;
+        r.Samples = samples;
+    });
     const QString path = dir_.filePath(QStringLiteral("round%1.dat").arg(QTest::currentDataTag()).remove(u' '));
     Store({testsupport::ChooseFile(path)});
     QCOMPARE(ReadFile(path),
@@ -190,8 +190,10 @@ void SamplingDialogsTest::storeThenLoad()
                     static_cast<std::uint8_t>(triggerPos), samples));
 
     form_->SampleRate->setCurrentIndex(5);
-    form_->Capture.TriggerPos = 12;
-    form_->Capture.Samples.fill(0);
+    testsupport::EditRecording(*form_, [&](capture::Recording& r) {
+        r.TriggerPos = 12;
+        r.Samples.fill(0);
+    });
     MoveEverythingAside();
     const WindowState before = StateOf(*form_);
 
@@ -207,7 +209,7 @@ void SamplingDialogsTest::storeThenLoad()
     QCOMPARE(after.mask, before.mask);
     // Redrawn: the pictures changed and are what drawing the loaded capture gives.
     QVERIFY(after.digital != before.digital);
-    form_->DrawCapture(form_->Capture.ViewStart, form_->Capture.ViewEnd);
+    form_->DrawCapture(form_->Capture.ViewStart(), form_->Capture.ViewEnd());
     QCOMPARE(after.digital, form_->PaintBox1->Picture());
     QCOMPARE(after.analog, form_->PaintBox2->Picture());
 }
@@ -219,8 +221,8 @@ void SamplingDialogsTest::handMadeFileLoads()
     QVERIFY(WriteFile(path, Layout(5, 0x01, 0x2C, samples)));
     Load({testsupport::ChooseFile(path)});
     QCOMPARE(form_->SampleRate->currentIndex(), 5);
-    QCOMPARE(form_->Capture.TriggerPos, 300);
-    QVERIFY(form_->Capture.Samples == samples);
+    QCOMPARE(form_->Capture.TriggerPos(), 300);
+    QVERIFY(form_->Capture.Samples() == samples);
     QCOMPARE(form_->TPos->text(), QStringLiteral("Trigger 300"));
     QCOMPARE(form_->C1Time->text(), QStringLiteral("250 µs")); // column 15 at 3 pixels per 50 µs sample
 }
@@ -237,7 +239,7 @@ void SamplingDialogsTest::rateAboveListLeavesNoSelection()
 {
     QFETCH(int, rateByte);
     form_->SampleRate->setCurrentIndex(13); // 16 ms: marker 1 reads 80000 µs
-    form_->DrawCapture(form_->Capture.ViewStart, form_->Capture.ViewEnd);
+    form_->DrawCapture(form_->Capture.ViewStart(), form_->Capture.ViewEnd());
     QCOMPARE(form_->C1Time->text(), QStringLiteral("80000 µs"));
 
     const QString path = dir_.filePath(QStringLiteral("rate%1.dat").arg(rateByte));
@@ -285,8 +287,10 @@ void SamplingDialogsTest::failedLoadChangesNothing()
     if (length == -2)
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
     form_->SampleRate->setCurrentIndex(2);
-    form_->Capture.TriggerPos = 77;
-    form_->Capture.Samples = Pattern(3);
+    testsupport::EditRecording(*form_, [&](capture::Recording& r) {
+        r.TriggerPos = 77;
+        r.Samples = Pattern(3);
+    });
     MoveEverythingAside();
     const WindowState before = StateOf(*form_);
 
@@ -306,7 +310,7 @@ void SamplingDialogsTest::cancelChangesNothing()
     QVERIFY(QDir().mkpath(folder));
     form_->SaveDialog1()->setDirectory(folder);
     form_->SaveDialog1()->selectFile(folder + QStringLiteral("/capture.dat"));
-    form_->Capture.Samples = Pattern(7);
+    testsupport::EditRecording(*form_, [&](capture::Recording& r) { r.Samples = Pattern(7); });
     const WindowState before = StateOf(*form_);
     Store({testsupport::Cancel()});
     QCOMPARE(Entries(folder), QStringList());
@@ -332,7 +336,7 @@ void SamplingDialogsTest::typedNameGetsNoExtension()
     const QString folder = dir_.filePath(QStringLiteral("typed-%1").arg(QTest::currentDataTag()).replace(u' ', u'-'));
     QVERIFY(QDir().mkpath(folder));
     form_->SampleRate->setCurrentIndex(3);
-    form_->Capture.TriggerPos = 42;
+    testsupport::EditRecording(*form_, [&](capture::Recording& r) { r.TriggerPos = 42; });
     Store({testsupport::TypeFileName(folder + QStringLiteral("/capture"), filter)});
     QCOMPARE(Entries(folder), QStringList{QStringLiteral("capture")});
     QVERIFY(ReadFile(folder + QStringLiteral("/capture")).startsWith(start));
@@ -342,8 +346,10 @@ void SamplingDialogsTest::vcdFilterExports()
 {
     const capture::SampleArray samples = Pattern(17);
     form_->SampleRate->setCurrentIndex(4);
-    form_->Capture.TriggerPos = 123;
-    form_->Capture.Samples = samples;
+    testsupport::EditRecording(*form_, [&](capture::Recording& r) {
+        r.TriggerPos = 123;
+        r.Samples = samples;
+    });
     const QString path = dir_.filePath(QStringLiteral("export.vcd"));
     Store({testsupport::ChooseFile(path, QStringLiteral("Value Change Dump (*.vcd)"))});
 
@@ -359,7 +365,7 @@ void SamplingDialogsTest::overwriteAsksFirst()
 {
     const QString path = dir_.filePath(QStringLiteral("existing.dat"));
     QVERIFY(WriteFile(path, QByteArray(4000, 'o')));
-    form_->Capture.Samples = Pattern(19);
+    testsupport::EditRecording(*form_, [&](capture::Recording& r) { r.Samples = Pattern(19); });
     BoxSeen asked;
     Store({testsupport::ChooseFile(path), testsupport::ReadBox(asked, QMessageBox::Yes)});
     QVERIFY(asked.shown);

@@ -41,7 +41,7 @@ int RunChild(const QStringList& arguments)
     BoxSeen confirm, error;
     QByteArray report;
     if (what == u"store") {
-        form->Capture.Samples = testsupport::Pattern(3);
+        testsupport::EditRecording(*form, [&](capture::Recording& r) { r.Samples = testsupport::Pattern(3); });
         DialogScript script({testsupport::ChooseFile(path), testsupport::ReadBox(confirm, QMessageBox::Yes),
                              testsupport::ReadBox(error)});
         script.Run([&] { form->BtnStore->click(); });
@@ -49,9 +49,9 @@ int RunChild(const QStringList& arguments)
     } else if (what == u"load") {
         DialogScript script({testsupport::ChooseFile(path), testsupport::ReadBox(error)});
         script.Run([&] { form->BtnLoad->click(); });
-        const QByteArray samples(reinterpret_cast<const char*>(form->Capture.Samples.data()), capture::SampleCount);
+        const QByteArray samples(reinterpret_cast<const char*>(form->Capture.Samples().data()), capture::SampleCount);
         report = QByteArray::number(form->SampleRate->currentIndex()) + ' ' +
-                 QByteArray::number(form->Capture.TriggerPos) + ' ' + samples.toHex() + '\n';
+                 QByteArray::number(form->Capture.TriggerPos()) + ' ' + samples.toHex() + '\n';
     } else {
         return 2;
     }

@@ -9,9 +9,9 @@
 #include "window/Unit1.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,20 +37,32 @@ protected:
 testref::Scene SceneOf(const TForm1& form)
 {
     testref::Scene scene;
-    scene.samples = form.Capture.Samples;
-    scene.start = form.Capture.ViewStart;
-    scene.end = form.Capture.ViewEnd;
-    scene.p = form.ZoomX4->isChecked() ? 12 : 3;
-    scene.marker1X = form.Capture.Marker1X;
-    scene.marker2X = form.Capture.Marker2X;
-    scene.triggerPos = form.Capture.TriggerPos;
+    scene.samples = form.Capture.Samples();
+    scene.start = form.Capture.ViewStart();
+    scene.end = form.Capture.ViewEnd();
+    scene.p = form.Capture.Zoom() ? 12 : 3;
+    scene.marker1X = form.Capture.Marker1X();
+    scene.marker2X = form.Capture.Marker2X();
+    scene.triggerPos = form.Capture.TriggerPos();
     return scene;
 }
 
 void SetCounter(TForm1& form, int offset)
 {
-    for (int i = 0; i < capture::SampleCount; ++i)
-        form.Capture.Samples[i] = std::uint8_t(i + offset);
+    testsupport::EditRecording(form, [&](capture::Recording& r) {
+        for (int i = 0; i < capture::SampleCount; ++i)
+            r.Samples[i] = std::uint8_t(i + offset);
+    });
+}
+
+void SetTrigger(TForm1& form, std::int32_t triggerPos)
+{
+    testsupport::EditRecording(form, [&](capture::Recording& r) { r.TriggerPos = triggerPos; });
+}
+
+void FillSamples(TForm1& form, std::uint8_t value)
+{
+    testsupport::EditRecording(form, [&](capture::Recording& r) { r.Samples.fill(value); });
 }
 
 } // namespace
@@ -100,14 +112,15 @@ void DrawCaptureTest::drawsTheGivenRangeWithTheZoom()
     QFETCH(int, start);
     QFETCH(int, triggerPos);
     TForm1& form = *form_;
-    SetCounter(form, 3);
-    form.ZoomX4->setChecked(zoom);
-    form.Capture.ViewStart = start;
-    form.Capture.ViewEnd = start + (zoom ? 111 : 447);
-    form.Capture.Marker1X = 400;
-    form.Capture.Marker2X = 1200;
-    form.Capture.TriggerPos = triggerPos;
-    form.DrawCapture(form.Capture.ViewStart, form.Capture.ViewEnd);
+    {
+        const QSignalBlocker quiet(form.Capture); // drawn below, once
+        SetCounter(form, 3);
+        form.Capture.SetZoom(zoom);
+        form.Capture.SetViewAndMarkers(start, 400, 1200);
+        SetTrigger(form, triggerPos);
+    }
+    QCOMPARE(form.Capture.ViewEnd(), start + (zoom ? 111 : 447));
+    form.DrawCapture(form.Capture.ViewStart(), form.Capture.ViewEnd());
     const testref::Scene scene = SceneOf(form);
     QCOMPARE(testref::FirstDifference(form.PaintBox1->Picture(), testref::ReferenceDigital(scene)), QString());
     QCOMPARE(testref::FirstDifference(form.PaintBox2->Picture(), testref::ReferenceAnalog(scene)), QString());
@@ -116,20 +129,17 @@ void DrawCaptureTest::drawsTheGivenRangeWithTheZoom()
 void DrawCaptureTest::readoutsComeBetweenMarkersAndTrigger()
 {
     TForm1& form = *form_;
-    form.ZoomX4->setChecked(false);
-    form.Capture.ViewStart = 0;
-    form.Capture.ViewEnd = 447;
+    const QSignalBlocker quiet(form.Capture); // each picture is drawn by the calls below alone
+    form.Capture.SetZoom(false);
     // Before: the analog trace on row 100, no lines where the next picture puts them.
-    form.Capture.Samples.fill(57);
-    form.Capture.Marker1X = 10;
-    form.Capture.Marker2X = 20;
-    form.Capture.TriggerPos = -1;
+    FillSamples(form, 57);
+    form.Capture.SetViewAndMarkers(0, 10, 20);
+    SetTrigger(form, -1);
     form.DrawCapture(0, 447);
 
-    form.Capture.Samples.fill(0);
-    form.Capture.Marker1X = 99;
-    form.Capture.Marker2X = 150;
-    form.Capture.TriggerPos = 50; // column 150, under marker 2
+    FillSamples(form, 0);
+    form.Capture.SetMarkers(99, 150);
+    SetTrigger(form, 50); // column 150, under marker 2
     form.C1Time->clear();
     QImage digital, analog;
     const auto watch = connect(form.C1Time, &QLineEdit::textChanged, this, [&] {
@@ -151,16 +161,16 @@ void DrawCaptureTest::paintOnlyShowsThePicture()
 {
     TForm1& form = *form_;
     SetCounter(form, 100);
-    form.ZoomX4->setChecked(true);
-    form.Capture.ViewStart = 700;
-    form.Capture.ViewEnd = 811;
+    form.Capture.SetZoom(true);
+    form.Capture.SetViewStart(700);
     form.DrawCapture(700, 811);
     const QImage digital = form.PaintBox1->Picture(), analog = form.PaintBox2->Picture();
     // A paint must show what the last DrawCapture drew, not draw the state anew.
-    SetCounter(form, 7);
-    form.Capture.ViewStart = 300;
-    form.Capture.ViewEnd = 411;
-    form.Capture.Marker1X = 5;
+    {
+        const QSignalBlocker quiet(form.Capture);
+        SetCounter(form, 7);
+        form.Capture.SetViewAndMarkers(300, 5, form.Capture.Marker2X());
+    }
     form.C1Time->setText(QStringLiteral("untouched"));
 
     form.PaintBox1->repaint();
@@ -188,11 +198,10 @@ void DrawCaptureTest::newWindowShowsTheEmptyCapture()
 void DrawCaptureTest::rateChangeRefreshesTheTimes()
 {
     TForm1& form = *form_;
-    form.ZoomX4->setChecked(false);
+    form.Capture.SetZoom(false);
     form.SampleRate->setCurrentIndex(0);
-    form.Capture.Marker1X = 15;
-    form.Capture.Marker2X = 30;
-    form.DrawCapture(form.Capture.ViewStart, form.Capture.ViewEnd);
+    form.Capture.SetMarkers(15, 30);
+    form.DrawCapture(form.Capture.ViewStart(), form.Capture.ViewEnd());
     QCOMPARE(form.C2Time->text(), QStringLiteral("10 \u00B5s"));
     form.SampleRate->setCurrentIndex(4); // 20 us a sample
     QCOMPARE(form.C1Time->text(), QStringLiteral("100 \u00B5s"));
@@ -204,11 +213,11 @@ void DrawCaptureTest::rateChangeRefreshesTheTimes()
 void DrawCaptureTest::unchangedReadoutsAreLeftAlone()
 {
     TForm1& form = *form_;
-    form.Capture.Samples.fill(0x41);
-    form.ZoomX4->setChecked(false);
-    form.Capture.ViewStart = 0;
-    form.Capture.ViewEnd = 447;
-    form.Capture.TriggerPos = 0;
+    const QSignalBlocker quiet(form.Capture); // each picture is drawn by the calls below alone
+    FillSamples(form, 0x41);
+    form.Capture.SetZoom(false);
+    form.Capture.SetViewStart(0);
+    SetTrigger(form, 0);
     form.DrawCapture(0, 447);
 
     // Setting a field's text anew, even the same text, drops what the user selected in it.
@@ -216,13 +225,12 @@ void DrawCaptureTest::unchangedReadoutsAreLeftAlone()
                                    form.C2Byte, form.C1Chr,  form.C2Chr,     form.Freq};
     for (QLineEdit* field : fields)
         field->selectAll();
-    form.Capture.ViewStart = 1; // the same samples under the markers, the same times
-    form.Capture.ViewEnd = 448;
+    form.Capture.SetViewStart(1); // the same samples under the markers, the same times
     form.DrawCapture(1, 448);
     for (QLineEdit* field : fields)
         QVERIFY2(field->hasSelectedText(), qPrintable(field->objectName()));
 
-    form.Capture.Samples[1 + 15 / 3] = 0x42; // under marker 1 only
+    testsupport::EditRecording(form, [](capture::Recording& r) { r.Samples[1 + 15 / 3] = 0x42; }); // under marker 1
     form.DrawCapture(1, 448);
     QCOMPARE(form.C1Chr->text(), QStringLiteral("B"));
     QVERIFY(form.C2Chr->hasSelectedText());
@@ -233,11 +241,13 @@ void DrawCaptureTest::bothAreasShowTheNewPicture()
     TForm1& form = *form_;
     testsupport::SettleEvents(); // let pending paints go by
     PaintCounter digital(form.PaintBox1), analog(form.PaintBox2);
-    SetCounter(form, 0);
-    form.ZoomX4->setChecked(false);
-    form.Capture.ViewStart = 10;
-    form.Capture.ViewEnd = 457;
-    form.Capture.TriggerPos = 20;
+    {
+        const QSignalBlocker quiet(form.Capture);
+        SetCounter(form, 0);
+        form.Capture.SetZoom(false);
+        form.Capture.SetViewStart(10);
+        SetTrigger(form, 20);
+    }
     form.DrawCapture(10, 457);
     QVERIFY(testsupport::WaitFor([&] { return digital.count > 0 && analog.count > 0; }, 3000));
 
@@ -271,7 +281,7 @@ void DrawCaptureTest::analogAreaLeavesItsLastColumnToTheWindow()
     TForm1& form = *form_;
     QCOMPARE(form.PaintBox2->width(), 1345);
     QCOMPARE(form.PaintBox2->Picture().width(), 1344);
-    form.DrawCapture(form.Capture.ViewStart, form.Capture.ViewEnd);
+    form.DrawCapture(form.Capture.ViewStart(), form.Capture.ViewEnd());
     const QImage window = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QPoint at2 = form.PaintBox2->mapTo(&form, QPoint(0, 0));
     const QRgb background = form.palette().color(QPalette::Window).rgb() & 0xFFFFFF;

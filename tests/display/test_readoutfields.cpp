@@ -6,9 +6,9 @@
 #include "window/Unit1.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,9 +54,9 @@ void ReadoutFieldsTest::initTestCase()
 
 void ReadoutFieldsTest::init()
 {
-    form_->Capture.Samples.fill(0);
+    testsupport::EditRecording(*form_, [](capture::Recording& r) { r.Samples.fill(0); });
     form_->SampleRate->setCurrentIndex(0);
-    form_->ZoomX4->setChecked(false);
+    form_->Capture.SetZoom(false);
 }
 
 void ReadoutFieldsTest::fields()
@@ -64,14 +64,14 @@ void ReadoutFieldsTest::fields()
     // The arithmetic has its table in test_readouts; this is the wiring from the window's state
     // to the nine fields, with Freq kept when the markers give the same time.
     TForm1& form = *form_;
-    form.SampleRate->setCurrentIndex(3); // 10 us
-    form.ZoomX4->setChecked(true);       // the box alone, not its handler
-    form.Capture.Marker1X = 30;
-    form.Capture.Marker2X = 30;
-    form.Capture.ViewStart = 40;
-    form.Capture.ViewEnd = 151;
-    form.Capture.Samples[42] = 0x7A;
-    form.Capture.TriggerPos = 77;
+    const QSignalBlocker quiet(form.Capture); // the fields are filled by UpdateReadouts below alone
+    form.SampleRate->setCurrentIndex(3);      // 10 us
+    form.Capture.SetZoom(true);
+    form.Capture.SetViewAndMarkers(40, 30, 30);
+    testsupport::EditRecording(form, [](capture::Recording& r) {
+        r.Samples[42] = 0x7A;
+        r.TriggerPos = 77;
+    });
     form.Freq->setText(QStringLiteral("123 Hz"));
 
     form.UpdateReadouts();
@@ -82,22 +82,21 @@ void ReadoutFieldsTest::fields()
 void ReadoutFieldsTest::scrollingChangesOnlySampleFields()
 {
     TForm1& form = *form_;
-    for (int i = 0; i < capture::SampleCount; ++i)
-        form.Capture.Samples[i] = std::uint8_t(0x41 + i % 26);
+    testsupport::EditRecording(form, [](capture::Recording& r) {
+        for (int i = 0; i < capture::SampleCount; ++i)
+            r.Samples[i] = std::uint8_t(0x41 + i % 26);
+        r.TriggerPos = 300;
+    });
     form.SampleRate->setCurrentIndex(4); // 20 us
-    form.Capture.Marker1X = 15;
-    form.Capture.Marker2X = 31;
-    form.Capture.TriggerPos = 300;
-    form.Capture.ViewStart = 0;
-    form.Capture.ViewEnd = 447;
-    form.DrawCapture(form.Capture.ViewStart, form.Capture.ViewEnd);
+    form.Capture.SetViewAndMarkers(0, 15, 31);
+    form.DrawCapture(form.Capture.ViewStart(), form.Capture.ViewEnd());
     const Fields before = Read(form);
     QCOMPARE(before,
              (Fields{"100" + Us, "207" + Us, "107" + Us, "Trigger 300", "01000110", "01001011", "F", "K", "9345 Hz"}));
 
-    form.Capture.ViewStart = 3;
-    form.Capture.ViewEnd = 450;
-    form.DrawCapture(form.Capture.ViewStart, form.Capture.ViewEnd);
+    form.Capture.SetViewStart(3);
+    QCOMPARE(form.Capture.ViewEnd(), 450);
+    form.DrawCapture(form.Capture.ViewStart(), form.Capture.ViewEnd());
     Fields expected = before;
     expected.c1Byte = QStringLiteral("01001001");
     expected.c2Byte = QStringLiteral("01001110");
@@ -109,14 +108,13 @@ void ReadoutFieldsTest::scrollingChangesOnlySampleFields()
 void ReadoutFieldsTest::zoomChangesTheTimes()
 {
     TForm1& form = *form_;
-    form.SampleRate->setCurrentIndex(6); // 100 us
-    form.Capture.Marker1X = 15;
-    form.Capture.Marker2X = 30;
-    form.Capture.ViewStart = 0;
+    const QSignalBlocker quiet(form.Capture); // the fields are filled by UpdateReadouts below alone
+    form.SampleRate->setCurrentIndex(6);      // 100 us
+    form.Capture.SetViewAndMarkers(0, 15, 30);
     form.UpdateReadouts();
     QCOMPARE(form.C1Time->text(), "500" + Us);
     QCOMPARE(form.C2Time->text(), "1000" + Us);
-    form.ZoomX4->setChecked(true);
+    form.Capture.SetZoom(true);
     form.UpdateReadouts();
     QCOMPARE(form.C1Time->text(), "125" + Us);
     QCOMPARE(form.C2Time->text(), "250" + Us);
@@ -134,11 +132,12 @@ void ReadoutFieldsTest::writtenInOrder()
         field->setText(QStringLiteral("?"));
         watches << connect(field, &QLineEdit::textChanged, this, [&order, field] { order << field->objectName(); });
     }
-    form.Capture.Samples[5] = 0x31;
-    form.Capture.Samples[10] = 0x32;
-    form.Capture.Marker1X = 15;
-    form.Capture.Marker2X = 30;
-    form.Capture.ViewStart = 0;
+    const QSignalBlocker quiet(form.Capture); // the fields are filled by UpdateReadouts below alone
+    testsupport::EditRecording(form, [](capture::Recording& r) {
+        r.Samples[5] = 0x31;
+        r.Samples[10] = 0x32;
+    });
+    form.Capture.SetViewAndMarkers(0, 15, 30);
     form.UpdateReadouts();
     for (const auto& watch : watches)
         disconnect(watch);
@@ -149,13 +148,15 @@ void ReadoutFieldsTest::writtenInOrder()
 void ReadoutFieldsTest::sampleAtXFollowsView()
 {
     TForm1& form = *form_;
-    for (int i = 0; i < capture::SampleCount; ++i)
-        form.Capture.Samples[i] = std::uint8_t(i * 5);
-    form.Capture.ViewStart = 200;
+    testsupport::EditRecording(form, [](capture::Recording& r) {
+        for (int i = 0; i < capture::SampleCount; ++i)
+            r.Samples[i] = std::uint8_t(i * 5);
+    });
+    form.Capture.SetViewStart(200);
     QCOMPARE(form.SampleAtX(0), int(std::uint8_t(1000)));
     QCOMPARE(form.SampleAtX(5), int(std::uint8_t(1005)));
     QCOMPARE(form.SampleBitsAtX(5), QStringLiteral("%1").arg(std::uint8_t(1005), 8, 2, QLatin1Char('0')));
-    form.ZoomX4->setChecked(true);
+    form.Capture.SetZoom(true);
     QCOMPARE(form.SampleAtX(23), int(std::uint8_t(1005)));
     QCOMPARE(form.SampleAtX(24), int(std::uint8_t(1010)));
     QCOMPARE(form.SampleBitsAtX(24), QStringLiteral("11110010")); // 1010 mod 256 = 242

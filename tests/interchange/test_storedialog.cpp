@@ -129,9 +129,11 @@ void StoreDialogTest::Store(TForm1& form, const QList<testsupport::DialogAnswer>
 void StoreDialogTest::ShowCapture(const capture::SampleArray& samples, std::int32_t triggerPos, int rateIndex)
 {
     form_->SampleRate->setCurrentIndex(rateIndex);
-    form_->Capture.Samples = samples;
-    form_->Capture.TriggerPos = triggerPos;
-    form_->DrawCapture(form_->Capture.ViewStart, form_->Capture.ViewEnd);
+    testsupport::EditRecording(*form_, [&](capture::Recording& r) {
+        r.Samples = samples;
+        r.TriggerPos = triggerPos;
+    });
+    form_->DrawCapture(form_->Capture.ViewStart(), form_->Capture.ViewEnd());
 }
 
 void StoreDialogTest::extensionOrFilterDecides_data()
@@ -213,7 +215,7 @@ void StoreDialogTest::storeDuringRunStoresWhatWasShown()
     options.DelayMs = 500; // the run is still waiting when Store is pressed
     testsupport::DeviceWindow bench(options);
     TForm1& form = bench.Form();
-    const capture::SampleArray shown = form.Capture.Samples;
+    const capture::SampleArray shown = form.Capture.Samples();
     const QImage shownPicture = form.PaintBox1->Picture();
 
     QVERIFY(bench.StartAndAwaitRequest());
@@ -228,7 +230,7 @@ void StoreDialogTest::storeDuringRunStoresWhatWasShown()
     Store(form, {confirmAfterRun});
     QVERIFY(runningAtDialog);
     QVERIFY(runEnded);
-    QVERIFY2(form.Capture.Samples == testsupport::Ramp(1), "the run took its answer over behind the dialog");
+    QVERIFY2(form.Capture.Samples() == testsupport::Ramp(1), "the run took its answer over behind the dialog");
 
     const QByteArray written = ReadFile(path);
     if (filter == DatFilter) {

@@ -60,9 +60,11 @@ void StorePictureX11Test::pictureIsWhatTheScreenShowed()
     const std::unique_ptr<TForm1> form = testsupport::OpenDisconnectedWindow();
     QVERIFY(form);
     form->SampleRate->setCurrentIndex(4);
-    form->Capture.Samples = testsupport::Ramp(3);
-    form->Capture.TriggerPos = 200;
-    form->DrawCapture(form->Capture.ViewStart, form->Capture.ViewEnd);
+    testsupport::EditRecording(*form, [&](capture::Recording& r) {
+        r.Samples = testsupport::Ramp(3);
+        r.TriggerPos = 200;
+    });
+    form->DrawCapture(form->Capture.ViewStart(), form->Capture.ViewEnd());
     // The server has the new capture once its digital area shows the kept picture.
     const QRect digital(form->PaintBox1->pos(), form->PaintBox1->Picture().size());
     QImage screen;

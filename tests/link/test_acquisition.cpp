@@ -63,12 +63,12 @@ void AcquisitionTest::normalRunTakesOverTheCapture()
     const int rateBefore = form.SampleRate->currentIndex();
     QVERIFY(bench.Acquire());
 
-    QVERIFY(form.Capture.Samples == Ramp(3));
-    QCOMPARE(form.Capture.TriggerPos, 100);
+    QVERIFY(form.Capture.Samples() == Ramp(3));
+    QCOMPARE(form.Capture.TriggerPos(), 100);
     QCOMPARE(bench.LampColours(), (QList<QColor>{Olive, Lime, Red, Olive}));
     QCOMPARE(form.SampleRate->currentIndex(), rateBefore);
-    QCOMPARE(form.Capture.ViewStart, 0);
-    QCOMPARE(form.Capture.Marker1X, 15);
+    QCOMPARE(form.Capture.ViewStart(), 0);
+    QCOMPARE(form.Capture.Marker1X(), 15);
     QVERIFY(form.BtnLoad->isEnabled());
     // Redrawn: the trigger line stands at column 300 of the digital area.
     QCOMPARE(form.PaintBox1->Picture().pixelColor(300, 100), Red);
@@ -91,7 +91,7 @@ void AcquisitionTest::triggerWordGivesThePosition()
     QFETCH(bool, lineDrawn);
     testsupport::DeviceWindow bench(Fixed(Ramp(0), static_cast<std::uint16_t>(word)));
     QVERIFY(bench.Acquire());
-    QCOMPARE(bench.Form().Capture.TriggerPos, triggerPos);
+    QCOMPARE(bench.Form().Capture.TriggerPos(), triggerPos);
     bool red = false;
     const QImage& picture = bench.Form().PaintBox1->Picture();
     for (int x = 0; x < picture.width(); ++x)
@@ -131,10 +131,10 @@ void AcquisitionTest::incompleteAnswerIsShownAndTold()
     const auto message = CaptureNextMessage();
     QVERIFY(bench.Acquire(30000));
     QVERIFY(message->contains(QStringLiteral("1000 von 2002")));
-    const capture::SampleArray& samples = bench.Form().Capture.Samples;
+    const capture::SampleArray& samples = bench.Form().Capture.Samples();
     for (int i = 0; i < capture::SampleCount; ++i)
         QCOMPARE(samples[static_cast<std::size_t>(i)], i < 1000 ? static_cast<std::uint8_t>(i & 0xFF) : 255);
-    QCOMPARE(bench.Form().Capture.TriggerPos, 16);
+    QCOMPARE(bench.Form().Capture.TriggerPos(), 16);
 }
 
 void AcquisitionTest::extraBytesDoNotShiftTheNextCapture()
@@ -148,8 +148,8 @@ void AcquisitionTest::extraBytesDoNotShiftTheNextCapture()
         [&] { return bench.Form().SerialLink().PortHandle()->bytesAvailable() >= 7; })); // the surplus is in
     bench.Device().SetOptions(Fixed(Ramp(5), 0x0120));
     QVERIFY(bench.Acquire());
-    QVERIFY(bench.Form().Capture.Samples == Ramp(5));
-    QCOMPARE(bench.Form().Capture.TriggerPos, 32);
+    QVERIFY(bench.Form().Capture.Samples() == Ramp(5));
+    QCOMPARE(bench.Form().Capture.TriggerPos(), 32);
 }
 
 void AcquisitionTest::vanishedDeviceEndsTheRunWithoutSpinning()
@@ -159,7 +159,7 @@ void AcquisitionTest::vanishedDeviceEndsTheRunWithoutSpinning()
     testsupport::DeviceWindow bench(Fixed(Ramp(7), 0x0100));
     TForm1& form = bench.Form();
     QVERIFY(bench.Acquire());
-    const capture::SampleArray before = form.Capture.Samples;
+    const capture::SampleArray before = form.Capture.Samples();
 
     bench.Device().SetOptions(options);
     QVERIFY(bench.StartAndAwaitRequest());
@@ -170,7 +170,7 @@ void AcquisitionTest::vanishedDeviceEndsTheRunWithoutSpinning()
     QVERIFY(form.windowTitle().endsWith(QStringLiteral(" | disconnected")));
     QVERIFY(!form.windowTitle().contains(QStringLiteral("<=>")));
     QVERIFY(!form.Startsampling->isEnabled());
-    QVERIFY(form.Capture.Samples == before);
+    QVERIFY(form.Capture.Samples() == before);
 
     // With the line gone nothing may keep the processor busy.
     const double cpuBefore = ProcessCpuSeconds();
@@ -180,7 +180,7 @@ void AcquisitionTest::vanishedDeviceEndsTheRunWithoutSpinning()
 
     // The window still works: scrolling moves the view.
     form.ScrollBar1->setValue(200);
-    QCOMPARE(form.Capture.ViewStart, 200);
+    QCOMPARE(form.Capture.ViewStart(), 200);
     QVERIFY(form.BtnLoad->isEnabled());
 }
 
@@ -202,12 +202,12 @@ void AcquisitionTest::startDuringTheWaitAbandonsIt()
     QVERIFY(!form.RunInProgress());
     QCOMPARE(form.LED1->BrushColor(), Olive);
     QVERIFY(form.BtnLoad->isEnabled());
-    QVERIFY(form.Capture.Samples == Ramp(2));
-    QCOMPARE(form.Capture.TriggerPos, 0x50);
+    QVERIFY(form.Capture.Samples() == Ramp(2));
+    QCOMPARE(form.Capture.TriggerPos(), 0x50);
 
     bench.Device().SetOptions(Fixed(Ramp(4), 0x0160));
     QVERIFY(bench.Acquire());
-    QVERIFY(form.Capture.Samples == Ramp(4));
+    QVERIFY(form.Capture.Samples() == Ramp(4));
 }
 
 void AcquisitionTest::windowWorksDuringTheWait()
@@ -219,14 +219,14 @@ void AcquisitionTest::windowWorksDuringTheWait()
     QVERIFY(bench.StartAndAwaitRequest());
     QVERIFY(form.RunInProgress());
     form.ScrollBar1->setValue(300);
-    QCOMPARE(form.Capture.ViewStart, 300);
+    QCOMPARE(form.Capture.ViewStart(), 300);
     QTest::mouseClick(form.PaintBox1, Qt::RightButton, {}, QPoint(700, 50));
-    QCOMPARE(form.Capture.Marker1X, 700);
+    QCOMPARE(form.Capture.Marker1X(), 700);
     QVERIFY(form.RunInProgress());
     QVERIFY(testsupport::WaitFor([&] { return !form.RunInProgress(); }, 10000));
-    QVERIFY(form.Capture.Samples == Ramp(1));
-    QCOMPARE(form.Capture.ViewStart, 300); // the run leaves the view alone
-    QCOMPARE(form.Capture.Marker1X, 700);
+    QVERIFY(form.Capture.Samples() == Ramp(1));
+    QCOMPARE(form.Capture.ViewStart(), 300); // the run leaves the view alone
+    QCOMPARE(form.Capture.Marker1X(), 700);
 }
 
 QTEST_MAIN(AcquisitionTest)

@@ -107,7 +107,7 @@ void FaultMatrixTest::fault()
     testsupport::DeviceWindow bench(Fixed(oldSamples, 256 + 40), fault.readTimeoutConstant);
     TForm1& form = bench.Form();
     QVERIFY(bench.Acquire());
-    QVERIFY(form.Capture.Samples == oldSamples);
+    QVERIFY(form.Capture.Samples() == oldSamples);
 
     sim::DeviceOptions faulty = Fixed(faultySamples, 256 + 16);
     faulty.Silent = fault.silent;
@@ -127,7 +127,7 @@ void FaultMatrixTest::fault()
     QVERIFY(bench.StartAndAwaitRequest());
     // The window answers while the run goes on.
     form.ScrollBar1->setValue(123);
-    QCOMPARE(form.Capture.ViewStart, 123);
+    QCOMPARE(form.Capture.ViewStart(), 123);
     if (fault.silent) {
         QTest::qWait(500);
         QVERIFY(form.RunInProgress());
@@ -144,11 +144,11 @@ void FaultMatrixTest::fault()
     QVERIFY2(cpuUsed < 0.5 * static_cast<double>(wall.elapsed()) / 1000.0 + 0.2,
              qPrintable(QStringLiteral("cpu %1 s over %2 ms").arg(cpuUsed).arg(wall.elapsed())));
 
-    const capture::SampleArray& samples = form.Capture.Samples;
+    const capture::SampleArray& samples = form.Capture.Samples();
     switch (outcome) {
     case Outcome::Complete:
         QVERIFY(samples == faultySamples);
-        QCOMPARE(form.Capture.TriggerPos, 16);
+        QCOMPARE(form.Capture.TriggerPos(), 16);
         QVERIFY(message->isEmpty());
         break;
     case Outcome::Partial: {
@@ -157,13 +157,13 @@ void FaultMatrixTest::fault()
         for (int i = 0; i < capture::SampleCount; ++i)
             QCOMPARE(samples[static_cast<std::size_t>(i)],
                      i + 2 < received ? faultySamples[static_cast<std::size_t>(i)] : std::uint8_t{255});
-        QCOMPARE(form.Capture.TriggerPos, received >= 2 ? 16 : 0x10 - 512); // H missing: L - 512
+        QCOMPARE(form.Capture.TriggerPos(), received >= 2 ? 16 : 0x10 - 512); // H missing: L - 512
         break;
     }
     case Outcome::OldKept:
     case Outcome::Disconnect:
         QVERIFY(samples == oldSamples);
-        QCOMPARE(form.Capture.TriggerPos, 40);
+        QCOMPARE(form.Capture.TriggerPos(), 40);
         break;
     }
 
@@ -172,7 +172,7 @@ void FaultMatrixTest::fault()
         QVERIFY(!form.Startsampling->isEnabled());
         QVERIFY(form.windowTitle().endsWith(QStringLiteral(" | disconnected")));
         form.ScrollBar1->setValue(10);
-        QCOMPARE(form.Capture.ViewStart, 10);
+        QCOMPARE(form.Capture.ViewStart(), 10);
         return;
     }
 
@@ -181,8 +181,8 @@ void FaultMatrixTest::fault()
     bench.Device().SetOptions(Fixed(nextSamples, 256 + 77));
     QVERIFY(bench.Acquire());
     QVERIFY(samples == nextSamples);
-    QCOMPARE(form.Capture.TriggerPos, 77);
-    QCOMPARE(form.Capture.ViewStart, 123);
+    QCOMPARE(form.Capture.TriggerPos(), 77);
+    QCOMPARE(form.Capture.ViewStart(), 123);
 }
 
 QTEST_MAIN(FaultMatrixTest)

@@ -50,13 +50,13 @@ void SoakTest::thousandAcquisitions()
         options.TriggerWord = static_cast<std::uint16_t>(256 + run);
         bench.Device().SetOptions(options);
         QVERIFY2(bench.Acquire(), qPrintable(QString::number(run)));
-        QVERIFY2(form.Capture.Samples == testsupport::Ramp(run % 13 + 1, run), qPrintable(QString::number(run)));
-        QCOMPARE(form.Capture.TriggerPos, run);
+        QVERIFY2(form.Capture.Samples() == testsupport::Ramp(run % 13 + 1, run), qPrintable(QString::number(run)));
+        QCOMPARE(form.Capture.TriggerPos(), run);
 
         if (run % 10 == 0) {
             const QString path = files.filePath(QStringLiteral("run%1.dat").arg(run));
-            const auto bytes = capture::EncodeSamplingFile(form.SampleRate->currentIndex(), form.Capture.TriggerPos,
-                                                           form.Capture.Samples);
+            const auto bytes = capture::EncodeSamplingFile(form.SampleRate->currentIndex(), form.Capture.TriggerPos(),
+                                                           form.Capture.Samples());
             QVERIFY(!capture::StoreFile(path, capture::ToByteArray(bytes)));
             const capture::SamplingFileRead read = capture::ReadSamplingFile(path);
             QVERIFY(!read.error);

@@ -17,4 +17,11 @@ std::unique_ptr<TForm1> OpenDisconnectedWindow()
     return form;
 }
 
+void EditRecording(TForm1& form, const std::function<void(capture::Recording&)>& change)
+{
+    capture::Recording recording = form.Capture.Whole();
+    change(recording);
+    form.Capture.SetRecording(recording);
+}
+
 } // namespace testsupport

@@ -78,9 +78,7 @@ void DecoderWindowFixture::CloseMainWindow()
 
 void DecoderWindowFixture::NewCapture(const capture::SampleArray& samples)
 {
-    form_->Capture.Samples = samples;
-    emit form_->CaptureReplaced();
-    form_->DrawCapture(form_->Capture.ViewStart, form_->Capture.ViewEnd);
+    form_->Capture.SetRecording({samples, 0, form_->Capture.RateIndex(), 0});
 }
 
 window::DecoderPanel* DecoderWindowFixture::OpenPanel()

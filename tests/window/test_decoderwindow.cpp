@@ -185,10 +185,10 @@ void DecoderWindowTest::doubleClickShowsTheAnnotation()
     QTest::mouseClick(panel->Table->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(panel->Table->viewport(), Qt::LeftButton, {}, cell.center());
 
-    QTEST(form_->Capture.ViewStart, "expectedStart");
-    QCOMPARE(form_->ScrollBar1->value(), form_->Capture.ViewStart);
-    QTEST(form_->Capture.Marker1X, "marker1X");
-    QTEST(form_->Capture.Marker2X, "marker2X");
+    QTEST(form_->Capture.ViewStart(), "expectedStart");
+    QCOMPARE(form_->ScrollBar1->value(), form_->Capture.ViewStart());
+    QTEST(form_->Capture.Marker1X(), "marker1X");
+    QTEST(form_->Capture.Marker2X(), "marker2X");
     QTEST(form_->DeltaTime->text(), "deltaTime");
 }
 

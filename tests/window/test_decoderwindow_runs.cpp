@@ -73,7 +73,7 @@ void DecoderWindowRunsTest::newCaptureDuringSlowDecodeNeverShowsTheOld()
     std::promise<void> slowBegun;
     std::atomic<int> runs{0};
     // The first run is slow and does not look at its cancel flag, as a decoder in Python would not.
-    window::DecoderPanel panel(form_.get(), nullptr,
+    window::DecoderPanel panel(form_->Capture, TForm1::DigitalAreaLeft, nullptr,
                                [&](const decode::DecodeConfig& config, const capture::SampleArray& samples,
                                    int rateIndex, const std::atomic<bool>*) {
                                    if (runs++ == 0) {

@@ -58,9 +58,8 @@ void DecoderWindowX11Test::realClickOpensTheWindowBelow()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.SampleRate->setCurrentIndex(0);
-    form.Capture.Samples =
-        sim::TriggeredCapture(sim::SourceFor(sim::Pattern::Demo, 0), sim::TriggerSearchSamples, 0).Samples;
-    form.DrawCapture(form.Capture.ViewStart, form.Capture.ViewEnd);
+    form.Capture.SetRecording(
+        {sim::TriggeredCapture(sim::SourceFor(sim::Pattern::Demo, 0), sim::TriggerSearchSamples, 0).Samples, 0, 0, 0});
 
     // A click of the real pointer, through the X server.
     const QPoint centre = form.Dekoder->mapToGlobal(form.Dekoder->rect().center());

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Scrolling, zooming and placing markers on the real window.
+#include "tests/support/Captures.h"
 #include "tests/support/ReferencePicture.h"
 #include "tests/support/Windows.h"
 #include "window/Unit1.h"
@@ -9,9 +10,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -29,6 +32,8 @@ private slots:
     void view_data();
     void view();
     void zoomCheckBoxByMouse();
+    void captureSetElsewhereIsShown_data();
+    void captureSetElsewhereIsShown();
     void markers_data();
     void markers();
     void dragMovesNoMarker();
@@ -63,10 +68,11 @@ void NavigationTest::init()
     form_ = testsupport::OpenDisconnectedWindow();
     QVERIFY(form_);
     // Neighbouring samples differ in every channel's pattern and in the analog level.
-    for (int i = 0; i < capture::SampleCount; ++i)
-        form_->Capture.Samples[i] = std::uint8_t(i * 37 + i / 256);
-    form_->Capture.TriggerPos = 1600;
-    form_->DrawCapture(form_->Capture.ViewStart, form_->Capture.ViewEnd); // as after an acquisition
+    testsupport::EditRecording(*form_, [](capture::Recording& r) { // as after an acquisition
+        for (int i = 0; i < capture::SampleCount; ++i)
+            r.Samples[i] = std::uint8_t(i * 37 + i / 256);
+        r.TriggerPos = 1600;
+    });
 }
 
 void NavigationTest::cleanup()
@@ -99,15 +105,15 @@ void NavigationTest::ExpectPictureOf(int start, int end, int pixelsPerSample)
 {
     // The reference is worked out pixel by pixel, so the window is not checked against itself.
     const testref::Scene scene{
-        form_->Capture.Samples,   start, end, pixelsPerSample, form_->Capture.Marker1X, form_->Capture.Marker2X,
-        form_->Capture.TriggerPos};
+        form_->Capture.Samples(),   start, end, pixelsPerSample, form_->Capture.Marker1X(), form_->Capture.Marker2X(),
+        form_->Capture.TriggerPos()};
     QCOMPARE(testref::FirstDifference(form_->PaintBox1->Picture(), testref::ReferenceDigital(scene)), QString());
     QCOMPARE(testref::FirstDifference(form_->PaintBox2->Picture(), testref::ReferenceAnalog(scene)), QString());
 }
 
 void NavigationTest::ExpectAnalogColumnShowsSample(int x, int pixelsPerSample)
 {
-    const int value = form_->Capture.Samples[form_->Capture.ViewStart + x / pixelsPerSample];
+    const int value = form_->Capture.Samples()[form_->Capture.ViewStart() + x / pixelsPerSample];
     const int row = (255 - value) / 2 + 1;
     QCOMPARE(QColor(form_->PaintBox2->Picture().pixel(x, row)), QColor(0xFF, 0x00, 0xFF));
 }
@@ -145,8 +151,8 @@ void NavigationTest::view()
     for (const QString& step : steps)
         Do(step);
 
-    QCOMPARE(form_->Capture.ViewStart, start);
-    QCOMPARE(form_->Capture.ViewEnd, end);
+    QCOMPARE(form_->Capture.ViewStart(), start);
+    QCOMPARE(form_->Capture.ViewEnd(), end);
     QCOMPARE(form_->ScrollBar1->value(), start);
     QCOMPARE(form_->ScrollBar1->minimum(), 0);
     QCOMPARE(form_->ScrollBar1->maximum(), maximum);
@@ -170,6 +176,46 @@ void NavigationTest::zoomCheckBoxByMouse()
     QTest::mouseClick(form_->ZoomX4, Qt::LeftButton, {}, QPoint(10, form_->ZoomX4->height() / 2));
     QVERIFY(!form_->ZoomX4->isChecked());
     QCOMPARE(form_->SREnd->text(), QStringLiteral("747"));
+}
+
+void NavigationTest::captureSetElsewhereIsShown_data()
+{
+    QTest::addColumn<bool>("zoom");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("marker1X");
+    QTest::addColumn<int>("marker2X");
+    QTest::addColumn<int>("maximum");
+    QTest::newRow("normal") << false << 1200 << 40 << 900 << 1552;
+    QTest::newRow("zoomed") << true << 1700 << 13 << 1300 << 1888;
+}
+
+void NavigationTest::captureSetElsewhereIsShown()
+{
+    // What another window sets shows in the controls and the picture, and the controls' own
+    // handlers, run by being set, change nothing more.
+    QFETCH(bool, zoom);
+    QFETCH(int, start);
+    QFETCH(int, marker1X);
+    QFETCH(int, marker2X);
+    QFETCH(int, maximum);
+    QSignalSpy changed(&form_->Capture, &capture::ShownCapture::Changed);
+    form_->Capture.SetRecording({testsupport::Pattern(11), 1650, 5, 0});
+    form_->Capture.SetZoom(zoom);
+    form_->Capture.SetViewAndMarkers(start, marker1X, marker2X);
+    QCOMPARE(changed.count(), 3);
+
+    const int p = zoom ? 12 : 3;
+    const int end = start + 1344 / p - 1;
+    QCOMPARE(form_->SampleRate->currentIndex(), 5);
+    QCOMPARE(form_->ZoomX4->isChecked(), zoom);
+    QCOMPARE(form_->ScrollBar1->maximum(), maximum);
+    QCOMPARE(form_->ScrollBar1->value(), start);
+    QCOMPARE(form_->SRStart->text(), QString::number(start));
+    QCOMPARE(form_->SREnd->text(), QString::number(end));
+    QCOMPARE(form_->TPos->text(), QStringLiteral("Trigger 1650"));
+    const int underMarker1 = testsupport::Pattern(11)[std::size_t(start + marker1X / p)];
+    QCOMPARE(form_->C1Byte->text(), QStringLiteral("%1").arg(underMarker1, 8, 2, QLatin1Char('0')));
+    ExpectPictureOf(start, end, p);
 }
 
 void NavigationTest::markers_data()
@@ -208,11 +254,11 @@ void NavigationTest::markers()
     QFETCH(QString, bits1);
     QFETCH(QString, bits2);
 
-    QCOMPARE(form_->Capture.Marker1X, 15);
-    QCOMPARE(form_->Capture.Marker2X, 30);
+    QCOMPARE(form_->Capture.Marker1X(), 15);
+    QCOMPARE(form_->Capture.Marker2X(), 30);
     QTest::mousePress(form_->PaintBox1, button, modifiers, at);
-    QCOMPARE(form_->Capture.Marker1X, marker1);
-    QCOMPARE(form_->Capture.Marker2X, marker2);
+    QCOMPARE(form_->Capture.Marker1X(), marker1);
+    QCOMPARE(form_->Capture.Marker2X(), marker2);
     QCOMPARE(form_->C1Byte->text(), bits1);
     QCOMPARE(form_->C2Byte->text(), bits2);
     // Marker 1 aqua, marker 2 lime, at row 100 where no trace runs; the old columns are cleared.
@@ -225,11 +271,11 @@ void NavigationTest::markers()
             QCOMPARE(QColor(picture.pixel(old, 100)), QColor(Qt::black));
     ExpectPictureOf(0, 447, 3);
     QTest::mouseRelease(form_->PaintBox1, button, modifiers, at);
-    QCOMPARE(form_->Capture.Marker1X, marker1);
-    QCOMPARE(form_->Capture.Marker2X, marker2);
+    QCOMPARE(form_->Capture.Marker1X(), marker1);
+    QCOMPARE(form_->Capture.Marker2X(), marker2);
     // The view is not touched by a marker.
-    QCOMPARE(form_->Capture.ViewStart, 0);
-    QCOMPARE(form_->Capture.ViewEnd, 447);
+    QCOMPARE(form_->Capture.ViewStart(), 0);
+    QCOMPARE(form_->Capture.ViewEnd(), 447);
 }
 
 void NavigationTest::dragMovesNoMarker()
@@ -238,8 +284,8 @@ void NavigationTest::dragMovesNoMarker()
     for (int x = 210; x <= 600; x += 130)
         QTest::mouseMove(form_->PaintBox1, QPoint(x, 60));
     QTest::mouseRelease(form_->PaintBox1, Qt::LeftButton, {}, QPoint(600, 60));
-    QCOMPARE(form_->Capture.Marker2X, 200);
-    QCOMPARE(form_->Capture.Marker1X, 15);
+    QCOMPARE(form_->Capture.Marker2X(), 200);
+    QCOMPARE(form_->Capture.Marker1X(), 15);
 }
 
 void NavigationTest::markersKeepTheirColumns()
@@ -248,8 +294,8 @@ void NavigationTest::markersKeepTheirColumns()
     QTest::mousePress(form_->PaintBox1, Qt::LeftButton, {}, QPoint(901, 40));
     for (const char* step : {"250", "zoom", "end", "zoom", "right", "0"}) {
         Do(QString::fromLatin1(step));
-        QCOMPARE(form_->Capture.Marker1X, 700);
-        QCOMPARE(form_->Capture.Marker2X, 901);
+        QCOMPARE(form_->Capture.Marker1X(), 700);
+        QCOMPARE(form_->Capture.Marker2X(), 901);
         const QImage& picture = form_->PaintBox1->Picture();
         QCOMPARE(QColor(picture.pixel(700, 100)), QColor(0x00, 0xFF, 0xFF));
         QCOMPARE(QColor(picture.pixel(901, 100)), QColor(0x00, 0xFF, 0x00));
@@ -293,8 +339,8 @@ void NavigationTest::wheel()
     SendWheel(analogArea ? form_->PaintBox2 : form_->PaintBox1, notches);
 
     QCOMPARE(form_->ScrollBar1->value(), start);
-    QCOMPARE(form_->Capture.ViewStart, start);
-    QCOMPARE(form_->Capture.ViewEnd, start + (zoom ? 111 : 447));
+    QCOMPARE(form_->Capture.ViewStart(), start);
+    QCOMPARE(form_->Capture.ViewEnd(), start + (zoom ? 111 : 447));
     QCOMPARE(form_->SRStart->text(), QString::number(start));
 }
 

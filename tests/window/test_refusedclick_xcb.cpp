@@ -82,7 +82,7 @@ void RefusedClickTest::clickOnZoomIsLost()
     QTRY_VERIFY(form.isActiveWindow());
 
     QVERIFY(!form.ZoomX4->isChecked());
-    QCOMPARE(form.Capture.ViewEnd, 447);
+    QCOMPARE(form.Capture.ViewEnd(), 447);
     QCOMPARE(mask->displayText(), maskAfter);
     if (focusStays)
         QTRY_VERIFY(mask->hasFocus());

@@ -59,9 +59,10 @@ private slots:
         capture::SampleArray samples = testsupport::Ramp(7);
         for (std::size_t i = 0; i < samples.size(); i += 2)
             samples[i] ^= 0x5A;
-        form->Capture.Samples = samples;
-        form->Capture.TriggerPos = 470;
-        form->DrawCapture(form->Capture.ViewStart, form->Capture.ViewEnd);
+        testsupport::EditRecording(*form, [&](capture::Recording& r) {
+            r.Samples = samples;
+            r.TriggerPos = 470;
+        });
         QVERIFY(testsupport::WaitFor([&] { return ScreenShowsThePictures(*form); }, 10000));
 
         const auto settled = [&](const char* after) {
@@ -88,7 +89,7 @@ private slots:
         form->ZoomX4->click();
         Press(form->ScrollBar1, Qt::Key_End);
         QCOMPARE(settled("the end of the range"), QString());
-        QCOMPARE(form->Capture.ViewStart, 1552);
+        QCOMPARE(form->Capture.ViewStart(), 1552);
     }
 
 private:

@@ -92,12 +92,12 @@ void StartupTest::startValues()
     QCOMPARE(offered, QStringLiteral("COM6:19200,N,8,1"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Quelvarin V1.19 | disconnected"));
     QCOMPARE(form.SampleRate->currentIndex(), 0);
-    QVERIFY(std::all_of(form.Capture.Samples.begin(), form.Capture.Samples.end(), [](auto v) { return v == 0; }));
-    QCOMPARE(form.Capture.TriggerPos, 0);
-    QCOMPARE(form.Capture.ViewStart, 0);
-    QCOMPARE(form.Capture.ViewEnd, 447);
-    QCOMPARE(form.Capture.Marker1X, 15);
-    QCOMPARE(form.Capture.Marker2X, 30);
+    QVERIFY(std::all_of(form.Capture.Samples().begin(), form.Capture.Samples().end(), [](auto v) { return v == 0; }));
+    QCOMPARE(form.Capture.TriggerPos(), 0);
+    QCOMPARE(form.Capture.ViewStart(), 0);
+    QCOMPARE(form.Capture.ViewEnd(), 447);
+    QCOMPARE(form.Capture.Marker1X(), 15);
+    QCOMPARE(form.Capture.Marker2X(), 30);
 }
 
 QTEST_MAIN(StartupTest)

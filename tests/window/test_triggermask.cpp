@@ -104,7 +104,7 @@ void TriggerMaskTest::wrongDigitPutsBackTheEarlierText()
 
     form_->TriggerMask->setText(QStringLiteral("10100101"));
     window_->EnterField(position);
-    QCOMPARE(form_->Capture.SavedTriggerMask, QStringLiteral("10100101"));
+    QCOMPARE(form_->SavedTriggerMask, QStringLiteral("10100101"));
     window_->Type(digit);
     QCOMPARE(form_->TriggerMask->displayText(), typed);
     window_->LeaveField();
@@ -137,7 +137,7 @@ void TriggerMaskTest::eightOnesStay()
 
     // The next entry saves the new text, so a wrong digit now goes back to the ones.
     window_->EnterField(4);
-    QCOMPARE(form_->Capture.SavedTriggerMask, QStringLiteral("11111111"));
+    QCOMPARE(form_->SavedTriggerMask, QStringLiteral("11111111"));
     window_->Type(QStringLiteral("5"));
     window_->LeaveField();
     ExpectBox(0, NotBinary, QMessageBox::NoIcon);
@@ -177,7 +177,7 @@ void TriggerMaskTest::emptyPositionKeepsTheFocus()
     QCOMPARE(window_->Boxes().size(), 1); // no "kein Binärwert!"
     QCOMPARE(window_->Exited().count(), 0);
     QCOMPARE(window_->Entered().count(), 1); // taking the focus back is no new entry
-    QCOMPARE(form_->Capture.SavedTriggerMask, QStringLiteral("10100101"));
+    QCOMPARE(form_->SavedTriggerMask, QStringLiteral("10100101"));
     QCOMPARE(form_->TriggerMask->displayText(), shown);
     QCOMPARE(form_->TriggerMask->cursorPosition(), int(shown.indexOf(u'_')));
 
@@ -278,7 +278,7 @@ void TriggerMaskTest::enterSavesTheDisplayedText()
     // A text set by the program with places left empty: the digits keep their places.
     form_->TriggerMask->setText(QStringLiteral("1"));
     window_->EnterField();
-    QCOMPARE(form_->Capture.SavedTriggerMask, QStringLiteral("1_______"));
+    QCOMPARE(form_->SavedTriggerMask, QStringLiteral("1_______"));
 }
 
 void TriggerMaskTest::isBinaryText_data()

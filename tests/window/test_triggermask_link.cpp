@@ -176,10 +176,10 @@ void TriggerMaskLinkTest::loadingLeavesTheMaskAlone()
         static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides its own accept()
     });
     QTest::mouseClick(form_->BtnLoad, Qt::LeftButton);
-    QCOMPARE(form_->Capture.TriggerPos, 700); // the file was loaded
-    QCOMPARE(form_->Capture.Samples[0], std::uint8_t(0x5A));
+    QCOMPARE(form_->Capture.TriggerPos(), 700); // the file was loaded
+    QCOMPARE(form_->Capture.Samples()[0], std::uint8_t(0x5A));
     QCOMPARE(form_->TriggerMask->displayText(), QStringLiteral("10010011"));
-    QCOMPARE(form_->Capture.SavedTriggerMask, QStringLiteral("00000000"));
+    QCOMPARE(form_->SavedTriggerMask, QStringLiteral("00000000"));
     QVERIFY(window_->Boxes().isEmpty());
 }
 
