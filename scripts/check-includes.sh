@@ -23,10 +23,22 @@ declare -A uses=(
 # Tests, benchmarks and fuzz targets may include anything; nothing may include them but each other.
 free="tests bench fuzz"
 
+# In a checkout, the files git has or would take (so any build folder it ignores is left out);
+# elsewhere every file but those in build folders.
+sources() {
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' '*.h.in'
+  else
+    find . \( -name 'build*' -o -name .git \) -prune -o -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.h.in' \) \
+      -print | sed 's|^\./||'
+  fi
+}
+
 folders=" ${!uses[*]} $free "
 faults=0
 checked=0
 while IFS= read -r file; do
+  [ -f "$file" ] || continue # deleted, not yet committed
   dir=${file%%/*}
   [ "$dir" = "$file" ] && dir=.
   case " $free " in *" $dir "*) continue ;; esac
@@ -59,8 +71,7 @@ while IFS= read -r file; do
     faults=$((faults + 1))
   done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*(["<])([^">]+)[">].*/\1\t\2/p; T; =' "$file" |
            sed -n 'N; s/^\(.*\)\n\(.*\)$/\2\t\1/p')
-done < <(find . \( -name build -o -name 'build-*' -o -name '.git' \) -prune -o \
-              -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.h.in' \) -print | sed 's|^\./||' | sort)
+done < <(sources | sort)
 
 if [ "$faults" -gt 0 ]; then
   echo "$faults fault(s) against the dependency graph in $checked sources" >&2

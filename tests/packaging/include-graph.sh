@@ -2,10 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/check-includes.sh on a small tree of its own: a tree that keeps to the graph passes; each
 # planted include against it is named by file and line, and nothing else is; then the check fails.
+# The same again once the tree is a git checkout, whose ignored build folder is left out.
 # Usage: include-graph.sh SOURCE_DIR
 set -euo pipefail
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
+# Not a checkout until made one below, wherever the temporary folder lies.
+export GIT_CEILING_DIRECTORIES=$(dirname "$tree")
 check=$1/scripts/check-includes.sh
 
 fail() {
@@ -45,14 +48,23 @@ put sim/Angled.cpp '#include "sim/Angled.h"' '#include <display/Waveform.h>'
 put cli/Window.cpp '#include "cli/Window.h"' '#include "window/Unit1.h"'
 put newfolder/Unit.cpp '#include <QString>' '#include "capture/CaptureState.h"'
 
-if out=$(bash "$check" "$tree" 2>&1); then
-  fail "the check passed with includes against the graph"
-fi
-named=$(printf '%s\n' "$out" | sed -n 's/^\([^ ]*\): .*/\1/p' | sort | xargs)
-want="capture/Back.cpp:2 cli/Window.cpp:2 decode/Bare.cpp:2 display/Sideways.cpp:2 interchange/Relative.cpp:2"
-want+=" link/Helper.cpp:2 newfolder/Unit.cpp platform/Up.h:2 sim/Angled.cpp:2"
-[ "$named" = "$want" ] || fail "named: $named; output: $out"
-printf '%s\n' "$out" | grep -qxF 'capture/Back.cpp:2: capture/ may not include window/Unit1.h (it uses: platform)' ||
-  fail "the back-arrow's line: $out"
-printf '%s\n' "$out" | grep -qxF '9 fault(s) against the dependency graph in 17 sources' || fail "summary: $out"
+expect_faults() { # how the tree was listed
+  local out named want
+  if out=$(bash "$check" "$tree" 2>&1); then
+    fail "$1: the check passed with includes against the graph"
+  fi
+  named=$(printf '%s\n' "$out" | sed -n 's/^\([^ ]*\): .*/\1/p' | sort | xargs)
+  want="capture/Back.cpp:2 cli/Window.cpp:2 decode/Bare.cpp:2 display/Sideways.cpp:2 interchange/Relative.cpp:2"
+  want+=" link/Helper.cpp:2 newfolder/Unit.cpp platform/Up.h:2 sim/Angled.cpp:2"
+  [ "$named" = "$want" ] || fail "$1: named: $named; output: $out"
+  printf '%s\n' "$out" | grep -qxF 'capture/Back.cpp:2: capture/ may not include window/Unit1.h (it uses: platform)' ||
+    fail "$1: the back-arrow's line: $out"
+  printf '%s\n' "$out" | grep -qxF '9 fault(s) against the dependency graph in 17 sources' || fail "$1: summary: $out"
+}
+expect_faults "a plain folder"
+
+git -C "$tree" init -q
+printf '/build*/\n' >"$tree/.gitignore"
+git -C "$tree" add .gitignore Quelvarin.cpp window capture
+expect_faults "a checkout"
 echo "include-graph: a tree that keeps to the graph passes, and each include against it is named"
