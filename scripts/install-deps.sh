@@ -10,6 +10,8 @@ packages+=(libsigrokdecode-dev libzip-dev pkg-config)
 packages+=(qt6-translations-l10n)
 # Real clicks and the X server's view of a window in the tests that run on Xvfb.
 packages+=(xdotool x11-utils libxcb1-dev)
+# The start-up benchmark sees the program draw its window on the X server.
+packages+=(libxcb-damage0-dev)
 # The icon's PNGs are made from its SVG when building; the rest checks the installed program.
 packages+=(librsvg2-bin desktop-file-utils appstream man-db dpkg-dev lintian)
 missing=()

@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
@@ -11,8 +10,7 @@
 
 #include <cstdio>
 #include <ctime>
-#include <sys/resource.h>
-#include <unistd.h>
+#include <functional>
 
 namespace benchprobe {
 namespace {
@@ -70,16 +68,9 @@ long long ProcessCpuNs()
     return Ns(t);
 }
 
-double ResidentMiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
-                             : -1;
-}
+namespace {
 
+// Calls done once the window is exposed and its first frame has been painted.
 void WhenFirstShown(QWidget* window, std::function<void()> done)
 {
     window->winId(); // creates the native window, so its QWindow can be watched before the show
@@ -87,6 +78,8 @@ void WhenFirstShown(QWidget* window, std::function<void()> done)
     watch->setParent(window->windowHandle());
     window->windowHandle()->installEventFilter(watch);
 }
+
+} // namespace
 
 void ShowAndWait(QWidget* window)
 {

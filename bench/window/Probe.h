@@ -3,8 +3,6 @@
 // and CPU time per key-driven repaint.
 #pragma once
 
-#include <functional>
-
 class QWidget;
 
 namespace benchprobe {
@@ -13,10 +11,6 @@ namespace benchprobe {
 long long MonotonicNs();
 // CPU time of all threads of this process, in nanoseconds.
 long long ProcessCpuNs();
-double ResidentMiB();
-
-// Calls done once the window is exposed and its first frame has been painted.
-void WhenFirstShown(QWidget* window, std::function<void()> done);
 
 // Shows the window and returns once it is exposed and its first frame has been painted.
 void ShowAndWait(QWidget* window);
