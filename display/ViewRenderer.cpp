@@ -2,7 +2,6 @@
 #include "display/ViewRenderer.h"
 
 #include "capture/ViewGeometry.h"
-#include "platform/Canvas.h"
 #include "platform/Colours.h"
 
 #include <algorithm>
@@ -44,10 +43,11 @@ void VerticalLine(platform::RingPicture& ring, QRgb colour, int x, std::vector<i
 {
     if (x < 0 || x >= DrawWidth)
         return;
-    platform::Canvas canvas(ring.Ring());
-    canvas.SetPenColor(colour);
-    canvas.MoveTo(ring.RingColumn(x), 0);
-    canvas.LineTo(ring.RingColumn(x), ring.Size().height() - 1);
+    QImage& image = ring.Ring();
+    auto* pixel = reinterpret_cast<QRgb*>(image.bits()) + ring.RingColumn(x);
+    const qsizetype stride = image.bytesPerLine() / 4;
+    for (int y = 0; y < image.height() - 1; ++y)
+        pixel[y * stride] = platform::Opaque(colour);
     ring.MarkChanged(x, 1);
     drawn.push_back(x);
 }

@@ -60,12 +60,10 @@ void PaintBox::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRect area(QPoint(0, 0), picture_.Size());
     for (const QRect& dirty : event->region()) {
-        if (!picture_.Copy(painter, dirty & area)) {
-            // Under a clip of many rectangles the raster engine blends span by span and hands
-            // tall spans to its thread pool; one rectangle at a time it copies.
-            painter.setClipRect(dirty);
-            picture_.Paint(painter, dirty & area);
-        }
+        // Under a clip of many rectangles the raster engine blends span by span and hands tall
+        // spans to its thread pool; one rectangle at a time it copies.
+        painter.setClipRect(dirty);
+        picture_.Paint(painter, dirty & area);
         // Beyond the picture (the analog area's last column) the window background shows.
         if (!area.contains(dirty))
             for (const QRect& rest : QRegion(dirty).subtracted(area))

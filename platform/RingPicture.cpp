@@ -1,12 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/RingPicture.h"
 
-#include "platform/PaintTarget.h"
-
 #include <QPainter>
 
-#include <algorithm>
-#include <cstdint>
 #include <utility>
 
 namespace platform {
@@ -66,27 +62,6 @@ void RingPicture::ForEachPiece(const QRect& dirty, Draw draw) const
 void RingPicture::Paint(QPainter& painter, const QRect& dirty) const
 {
     ForEachPiece(dirty, [&](const QRect& to, const QRect& from) { painter.drawImage(to.topLeft(), ring_, from); });
-}
-
-bool RingPicture::Copy(QPainter& painter, const QRect& dirty) const
-{
-    const std::optional<PaintTarget> target = PaintTargetOf(painter, dirty);
-    // A shared image would copy itself away on the first write, leaving the painter's memory.
-    if (!target || target->transform.m11() != 1.0 || !TakesOpaqueRgb32(*target->image) ||
-        !target->image->isDetached() || painter.opacity() != 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return false;
-    QImage& image = *target->image;
-    const QPoint offset = target->pixels.topLeft() - dirty.topLeft();
-    const qsizetype toStride = image.bytesPerLine() / 4, fromStride = ring_.bytesPerLine() / 4;
-    ForEachPiece(dirty, [&](const QRect& to, const QRect& from) {
-        auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(to.y() + offset.y())) + to.x() + offset.x();
-        const auto* in = reinterpret_cast<const std::uint32_t*>(ring_.constScanLine(from.y())) + from.x();
-        // Mostly a few columns down the whole height: a call per row would cost more than the copy.
-        for (int row = 0; row < from.height(); ++row, out += toStride, in += fromStride)
-            std::copy_n(in, from.width(), out);
-    });
-    return true;
 }
 
 QImage RingPicture::Composed() const

@@ -47,9 +47,6 @@ public:
     Change TakeChange();
 
     void Paint(QPainter& painter, const QRect& dirty) const;
-    // The same by copying pixels straight into the painter's image, when it takes them as they
-    // are; false, having done nothing, otherwise. dirty must lie inside the painter's clip.
-    bool Copy(QPainter& painter, const QRect& dirty) const;
     QImage Composed() const;
 
 private:

@@ -10,6 +10,8 @@ namespace window {
 void SetUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Quelvarin"));
+    // The scroll bar draws from pieces of this style's drawing; under another it draws plainly.
+    QApplication::setStyle(QStringLiteral("Fusion"));
     // Owned by the application, so it lives as long as the texts are needed.
     auto* qtTexts = new QTranslator(QCoreApplication::instance());
     if (qtTexts->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

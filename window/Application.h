@@ -4,8 +4,9 @@
 
 namespace window {
 
-// The application title "Quelvarin", and Qt's own German texts for the standard buttons and
-// dialogs. The title is not made the display name, which X11 would append to every window title.
+// The application title "Quelvarin", the Fusion style, and Qt's own German texts for the
+// standard buttons and dialogs. The title is not made the display name, which X11 would append
+// to every window title.
 void SetUpApplication();
 
 } // namespace window

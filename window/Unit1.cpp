@@ -6,10 +6,8 @@
 #include "capture/ViewGeometry.h"
 #include "interchange/StoreFormat.h"
 #include "platform/Colours.h"
-#include "platform/FramedGroup.h"
 #include "platform/MaskEdit.h"
 #include "platform/PaintBox.h"
-#include "platform/PanelCacheStyle.h"
 #include "platform/ReadoutEdit.h"
 #include "platform/ScrollBar.h"
 #include "platform/Shape.h"
@@ -58,10 +56,9 @@ QLabel* BoldLabel(QWidget* parent, const char* name, const QString& text, QRect 
 }
 
 // Read-out fields: read-only, button-face background, reached by the mouse only.
-QLineEdit* ReadoutField(QWidget* parent, const char* name, int left, int top, int width, QStyle* style)
+QLineEdit* ReadoutField(QWidget* parent, const char* name, int left, int top, int width)
 {
     auto* edit = Place(new platform::ReadoutEdit(parent), name, left, top, width, 21);
-    edit->setStyle(style);
     // The group's style sheet stops its font and colour from passing on by themselves.
     edit->setFont(parent->font());
     SetTextColour(edit, parent->palette().color(QPalette::WindowText));
@@ -75,7 +72,7 @@ QLineEdit* ReadoutField(QWidget* parent, const char* name, int left, int top, in
 
 QGroupBox* ReadoutGroup(QWidget* parent, const char* name, int left, int width, QColor colour)
 {
-    auto* group = Place(new platform::FramedGroup(QString::fromLatin1(name), parent), name, left, 0, width, 49);
+    auto* group = Place(new QGroupBox(QString::fromLatin1(name), parent), name, left, 0, width, 49);
     group->setFont(window::BoldFont());
     SetTextColour(group, colour);
     // Caption set into the frame's top line, the way the fields' fixed positions expect.
@@ -129,8 +126,6 @@ void TForm1::BuildLayout()
                    Qt::WindowCloseButtonHint);
     setFont(window::RegularFont());
     setFixedSize(1398, 425);
-    PanelStyle = new platform::PanelCacheStyle;
-    PanelStyle->setParent(this);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(window::PlacedTopLeft(screen->availableGeometry(), size()));
 
@@ -169,20 +164,20 @@ void TForm1::BuildLayout()
     BtnLoad->setToolTip(QStringLiteral("Sampling laden"));
 
     Marker1 = ReadoutGroup(ButtonPanel, "Marker1", 496, 193, QColor(platform::Blue));
-    C1Time = ReadoutField(Marker1, "C1Time", 8, 16, 85, PanelStyle);
-    C1Byte = ReadoutField(Marker1, "C1Byte", 96, 16, 65, PanelStyle);
-    C1Chr = ReadoutField(Marker1, "C1Chr", 164, 16, 20, PanelStyle);
+    C1Time = ReadoutField(Marker1, "C1Time", 8, 16, 85);
+    C1Byte = ReadoutField(Marker1, "C1Byte", 96, 16, 65);
+    C1Chr = ReadoutField(Marker1, "C1Chr", 164, 16, 20);
 
     Marker2 = ReadoutGroup(ButtonPanel, "Marker2", 704, 193, QColor(platform::Green));
-    C2Time = ReadoutField(Marker2, "C2Time", 8, 16, 85, PanelStyle);
-    C2Byte = ReadoutField(Marker2, "C2Byte", 96, 16, 65, PanelStyle);
-    C2Chr = ReadoutField(Marker2, "C2Chr", 164, 16, 20, PanelStyle);
+    C2Time = ReadoutField(Marker2, "C2Time", 8, 16, 85);
+    C2Byte = ReadoutField(Marker2, "C2Byte", 96, 16, 65);
+    C2Chr = ReadoutField(Marker2, "C2Chr", 164, 16, 20);
 
     Status = ReadoutGroup(ButtonPanel, "Status", 912, 281, palette().color(QPalette::WindowText));
-    DeltaTime = ReadoutField(Status, "DeltaTime", 8, 16, 85, PanelStyle);
+    DeltaTime = ReadoutField(Status, "DeltaTime", 8, 16, 85);
     DeltaTime->setToolTip(QStringLiteral("Differenz Marker1 / Marker2"));
-    Freq = ReadoutField(Status, "Freq", 96, 16, 85, PanelStyle);
-    TPos = ReadoutField(Status, "TPos", 184, 16, 85, PanelStyle);
+    Freq = ReadoutField(Status, "Freq", 96, 16, 85);
+    TPos = ReadoutField(Status, "TPos", 184, 16, 85);
     TPos->setToolTip(QStringLiteral("Trigger Position"));
     SetTextColour(TPos, QColor(platform::Red));
 
@@ -217,8 +212,8 @@ void TForm1::BuildLayout()
     ScrollBar1->setPageStep(1);
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
 
-    SRStart = ReadoutField(this, "SRStart", 0, 400, 41, PanelStyle);
-    SREnd = ReadoutField(this, "SREnd", 1304, 400, 41, PanelStyle);
+    SRStart = ReadoutField(this, "SRStart", 0, 400, 41);
+    SREnd = ReadoutField(this, "SREnd", 1304, 400, 41);
     for (QLineEdit* range : {SRStart, SREnd}) {
         range->setToolTip(QStringLiteral("SRAM Range"));
         range->setFont(window::BoldFont());

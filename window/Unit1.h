@@ -30,7 +30,6 @@ class DecoderWindow;
 
 namespace platform {
 class MaskEdit;
-class PanelCacheStyle;
 class PaintBox;
 class Shape;
 } // namespace platform
@@ -145,7 +144,6 @@ private:
     // Remembers what the areas hold, so a scroll step draws only the samples that came in.
     display::ViewRenderer Renderer;
     // The read-out fields' frames, drawn once and blitted on every change of their text.
-    platform::PanelCacheStyle* PanelStyle = nullptr;
     QFileDialog* OpenDialog1Built = nullptr;
     QFileDialog* SaveDialog1Built = nullptr;
 };

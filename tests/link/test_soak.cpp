@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A thousand acquisitions in a row, each tenth capture stored and loaded back: every capture
-// right, and memory flat.
+// Acquisitions in a row, each tenth capture stored and loaded back: every capture right, and
+// memory flat after the first hundred. 300 in the suite; QUELVARIN_SOAK_RUNS asks for more.
 #include "capture/SamplingFile.h"
 #include "tests/support/Captures.h"
 #include "tests/support/DeviceWindow.h"
@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -31,11 +33,13 @@ class SoakTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void thousandAcquisitions();
+    void manyAcquisitions();
 };
 
-void SoakTest::thousandAcquisitions()
+void SoakTest::manyAcquisitions()
 {
+    // Each run waits out the line's quiet time before its request, so a run costs some 25 ms.
+    const int runs = std::max(qEnvironmentVariableIntValue("QUELVARIN_SOAK_RUNS"), 300);
     window::SetUpApplication();
     QTemporaryDir files;
     // A shorter read time-out keeps the settle before each back-to-back request short; the device
@@ -44,7 +48,7 @@ void SoakTest::thousandAcquisitions()
     TForm1& form = bench.Form();
     long residentAfterWarmUp = 0;
 
-    for (int run = 0; run < 1000; ++run) {
+    for (int run = 0; run < runs; ++run) {
         sim::DeviceOptions options;
         options.Samples = testsupport::Ramp(run % 13 + 1, run);
         options.TriggerWord = static_cast<std::uint16_t>(256 + run);
@@ -67,8 +71,8 @@ void SoakTest::thousandAcquisitions()
             residentAfterWarmUp = ResidentKiB();
     }
     // The device counts an answer once its last byte is written, which may be just after it is read.
-    QVERIFY(bench.Device().WaitForAnswers(1000, 5000));
-    QCOMPARE(bench.Device().AnswersSent(), 1000);
+    QVERIFY(bench.Device().WaitForAnswers(runs, 5000));
+    QCOMPARE(bench.Device().AnswersSent(), runs);
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer holds freed memory back (256 MB by default) to catch late use, so resident
     // size says nothing there; its leak check at exit covers this run instead.

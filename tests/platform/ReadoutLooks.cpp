@@ -3,7 +3,6 @@
 
 #include "platform/Colours.h"
 #include "platform/Cp1252.h"
-#include "platform/PanelCacheStyle.h"
 #include "platform/ReadoutEdit.h"
 #include "window/WindowFont.h"
 
@@ -35,7 +34,7 @@ QList<Look> WindowLooks()
     };
 }
 
-Readout::Readout(const Look& look, QLineEdit* field, platform::PanelCacheStyle* style) : field_(field)
+Readout::Readout(const Look& look, QLineEdit* field) : field_(field)
 {
     holder_.setFont(window::RegularFont());
     holder_.resize(look.width + 16, 49);
@@ -54,7 +53,6 @@ Readout::Readout(const Look& look, QLineEdit* field, platform::PanelCacheStyle* 
     }
     field_->setParent(parent);
     field_->setGeometry(QRect(at, QSize(look.width, 21)));
-    field_->setStyle(style);
     field_->setFont(parent->font());
     SetTextColour(field_, parent->palette().color(QPalette::WindowText));
     field_->setReadOnly(true);
@@ -76,11 +74,10 @@ QImage Readout::Picture() const
     return field_->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-Pair::Pair(const Look& look) : style(std::make_unique<platform::PanelCacheStyle>())
-{
-    readout = std::make_unique<Readout>(look, new platform::ReadoutEdit, style.get());
-    plain = std::make_unique<Readout>(look, new QLineEdit, style.get());
-}
+Pair::Pair(const Look& look)
+    : readout(std::make_unique<Readout>(look, new platform::ReadoutEdit)),
+      plain(std::make_unique<Readout>(look, new QLineEdit))
+{}
 
 Pair::~Pair() = default;
 

@@ -12,7 +12,6 @@
 #include <memory>
 
 namespace platform {
-class PanelCacheStyle;
 class ReadoutEdit;
 } // namespace platform
 
@@ -31,7 +30,7 @@ QList<Look> WindowLooks();
 // One field in a group, as a read-out of the window; the group's picture shows the field.
 class Readout {
 public:
-    Readout(const Look& look, QLineEdit* field, platform::PanelCacheStyle* style);
+    Readout(const Look& look, QLineEdit* field);
     QLineEdit* Field() const { return field_; }
     QImage Picture() const;
     QWidget* Holder() { return &holder_; }
@@ -45,7 +44,6 @@ private:
 struct Pair {
     explicit Pair(const Look& look);
     ~Pair();
-    std::unique_ptr<platform::PanelCacheStyle> style;
     std::unique_ptr<Readout> readout;
     std::unique_ptr<Readout> plain;
     platform::ReadoutEdit* Edit() const;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A ring picture shown by copying its pixels into the painter's image: the same pixels as the
-// painter's own drawing, and no copy where the painter would not put them one to one.
+// A ring picture painted: each picture column shows its ring column, across the wrap, wherever
+// the painter puts it, and nothing outside the rectangle asked for changes.
 #include "platform/RingPicture.h"
 
 #include <QPainter>
@@ -33,12 +33,11 @@ class RingPictureTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void copyEqualsPainting_data();
-    void copyEqualsPainting();
-    void refusesWhatItCannotCopyExactly();
+    void paintsItsColumns_data();
+    void paintsItsColumns();
 };
 
-void RingPictureTest::copyEqualsPainting_data()
+void RingPictureTest::paintsItsColumns_data()
 {
     QTest::addColumn<int>("origin");
     QTest::addColumn<QRect>("dirty");
@@ -50,49 +49,30 @@ void RingPictureTest::copyEqualsPainting_data()
     QTest::newRow("one column at the wrap") << 13 << QRect(27, 0, 1, 12) << QPoint(3, 2) << int(QImage::Format_RGB32);
     QTest::newRow("a strip either side of the wrap")
         << 39 << QRect(0, 3, 3, 5) << QPoint(11, 4) << int(QImage::Format_ARGB32);
+    QTest::newRow("origin beyond the width") << 53 << QRect(20, 0, 20, 12) << QPoint(0, 0) << int(QImage::Format_RGB32);
 }
 
-void RingPictureTest::copyEqualsPainting()
+void RingPictureTest::paintsItsColumns()
 {
     QFETCH(int, origin);
     QFETCH(QRect, dirty);
     QFETCH(QPoint, shift);
     QFETCH(int, format);
-    const platform::RingPicture ring = NoisyRing(origin);
-    QImage copied = Blank(QImage::Format(format));
-    QImage painted = copied.copy();
-    {
-        QPainter painter(&copied);
-        painter.translate(shift);
-        QVERIFY(ring.Copy(painter, dirty));
-    }
+    platform::RingPicture ring = NoisyRing(origin);
+    QImage painted = Blank(QImage::Format(format));
     {
         QPainter painter(&painted);
         painter.translate(shift);
         ring.Paint(painter, dirty);
     }
-    QCOMPARE(copied, painted);
-}
-
-void RingPictureTest::refusesWhatItCannotCopyExactly()
-{
-    const platform::RingPicture ring = NoisyRing(13);
-    const QRect dirty(0, 0, 40, 12);
-    const auto refuses = [&](QImage image, const std::function<void(QPainter&)>& setUp) {
-        const QImage before = image.copy();
-        QPainter painter(&image);
-        setUp(painter);
-        const bool copied = ring.Copy(painter, dirty);
-        painter.end();
-        return !copied && image == before;
-    };
-    QVERIFY(refuses(Blank(QImage::Format_RGB32), [](QPainter& p) { p.scale(2, 2); }));
-    QVERIFY(refuses(Blank(QImage::Format_RGB32), [](QPainter& p) { p.translate(0.5, 0); }));
-    QVERIFY(refuses(Blank(QImage::Format_RGB32), [](QPainter& p) { p.setOpacity(0.5); }));
-    QVERIFY(refuses(Blank(QImage::Format_RGB32), [](QPainter& p) { p.translate(30, 0); })); // past the edge
-    QVERIFY(refuses(Blank(QImage::Format_RGB16), [](QPainter&) {}));
-    QVERIFY(refuses(Blank(QImage::Format_RGB32),
-                    [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); }));
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x) {
+            const QPoint at = QPoint(x, y) - shift;
+            const QRgb expected =
+                dirty.contains(at) ? ring.Ring().pixel(ring.RingColumn(at.x()), at.y()) : QColor(Qt::magenta).rgb();
+            if (painted.pixel(x, y) != expected)
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
+        }
 }
 
 QTEST_MAIN(RingPictureTest)

@@ -94,15 +94,15 @@ void LayoutTest::controls_data()
     row("LED1", "platform::Shape", "ButtonPanel", {384, 16, 25, 23}, {}, {}, false);
     row("BtnStore", "QToolButton", "ButtonPanel", {432, 16, 25, 25}, {}, "Sampling speichern", false);
     row("BtnLoad", "QToolButton", "ButtonPanel", {456, 16, 25, 25}, {}, "Sampling laden", false);
-    row("Marker1", "platform::FramedGroup", "ButtonPanel", {496, 0, 193, 49}, "Marker1", {}, true);
+    row("Marker1", "QGroupBox", "ButtonPanel", {496, 0, 193, 49}, "Marker1", {}, true);
     row("C1Time", "platform::ReadoutEdit", "Marker1", {8, 16, 85, 21}, QStringLiteral("5 µs"), {}, true);
     row("C1Byte", "platform::ReadoutEdit", "Marker1", {96, 16, 65, 21}, "00000000", {}, true);
     row("C1Chr", "platform::ReadoutEdit", "Marker1", {164, 16, 20, 21}, {}, {}, true);
-    row("Marker2", "platform::FramedGroup", "ButtonPanel", {704, 0, 193, 49}, "Marker2", {}, true);
+    row("Marker2", "QGroupBox", "ButtonPanel", {704, 0, 193, 49}, "Marker2", {}, true);
     row("C2Time", "platform::ReadoutEdit", "Marker2", {8, 16, 85, 21}, QStringLiteral("10 µs"), {}, true);
     row("C2Byte", "platform::ReadoutEdit", "Marker2", {96, 16, 65, 21}, "00000000", {}, true);
     row("C2Chr", "platform::ReadoutEdit", "Marker2", {164, 16, 20, 21}, {}, {}, true);
-    row("Status", "platform::FramedGroup", "ButtonPanel", {912, 0, 281, 49}, "Status", {}, true);
+    row("Status", "QGroupBox", "ButtonPanel", {912, 0, 281, 49}, "Status", {}, true);
     row("DeltaTime", "platform::ReadoutEdit", "Status", {8, 16, 85, 21}, QStringLiteral("5 µs"),
         "Differenz Marker1 / Marker2", true);
     row("Freq", "platform::ReadoutEdit", "Status", {96, 16, 85, 21}, "200000 Hz", {}, true);
