@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "capture/ShownCapture.h"
 
-#include "capture/ViewGeometry.h"
+#include "capture/ViewSpan.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include "display/Readouts.h"
 
 #include "capture/SampleRates.h"
-#include "capture/ViewGeometry.h"
+#include "display/ViewGeometry.h"
 #include "platform/Cp1252.h"
 
 namespace display {
@@ -25,7 +25,7 @@ std::int64_t MarkerTime(int micros, int x, int pixelsPerSample)
 
 std::uint8_t SampleAtX(const capture::SampleArray& samples, int viewStart, bool zoom, int x)
 {
-    const int index = viewStart + x / capture::PixelsPerSample(zoom);
+    const int index = SampleIndexAt(viewStart, zoom, x);
     if (index < 0 || index >= capture::SampleCount)
         return 0;
     return samples[index];
@@ -45,7 +45,7 @@ ReadoutTexts ComputeReadouts(const ReadoutInput& input)
 {
     static const QString Micro = QStringLiteral(" \u00B5s");
     const int u = capture::MicrosPerSample(input.rateIndex);
-    const int p = capture::PixelsPerSample(input.zoom);
+    const int p = display::PixelsPerSample(input.zoom);
     const std::int64_t t1 = MarkerTime(u, input.marker1X, p);
     const std::int64_t t2 = MarkerTime(u, input.marker2X, p);
     const std::int64_t d = t2 > t1 ? t2 - t1 : t1 - t2;

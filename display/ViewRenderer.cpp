@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/ViewRenderer.h"
 
-#include "capture/ViewGeometry.h"
+#include "display/ViewGeometry.h"
 #include "platform/Colours.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 namespace display {
 namespace {
 
-using capture::DrawWidth;
+using display::DrawWidth;
 
 // The outline's side columns, drawn over the traces in both areas.
 constexpr std::array<int, 2> SideColumns{0, DrawWidth - 1};
@@ -107,8 +107,8 @@ void ViewRenderer::Update(platform::RingPicture& ring, const WaveformView& view,
 void ViewRenderer::Render(platform::RingPicture& digital, platform::RingPicture& analog, const WaveformView& view,
                           const std::function<void()>& afterMarkers)
 {
-    Q_ASSERT(digital.Size() == QSize(DrawWidth, capture::DigitalHeight));
-    Q_ASSERT(analog.Size() == QSize(DrawWidth, capture::AnalogHeight));
+    Q_ASSERT(digital.Size() == QSize(DrawWidth, display::DigitalHeight));
+    Q_ASSERT(analog.Size() == QSize(DrawWidth, display::AnalogHeight));
     Q_ASSERT(view.pixelsPerSample >= 1);
     const bool scrolls = Scrolls(view);
     const int shift = view.start - start_;

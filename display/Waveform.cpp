@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/Waveform.h"
 
-#include "capture/ViewGeometry.h"
+#include "display/ViewGeometry.h"
 #include "platform/Colours.h"
 
 #include <algorithm>
@@ -17,7 +17,7 @@
 namespace display {
 namespace {
 
-using Row = std::array<std::uint32_t, capture::DrawWidth>;
+using Row = std::array<std::uint32_t, display::DrawWidth>;
 
 // Samples outside the capture are never read, whatever range a caller passes; nor are samples
 // whose columns lie right of the image.
@@ -43,7 +43,7 @@ public:
         : bits_(reinterpret_cast<std::uint32_t*>(image.bits())), stride_(image.bytesPerLine() / 4),
           width_(image.width()), rowBytes_(std::size_t(image.width()) * 4)
     {
-        Q_ASSERT(image.depth() == 32 && width_ >= 1 && width_ <= capture::DrawWidth);
+        Q_ASSERT(image.depth() == 32 && width_ >= 1 && width_ <= display::DrawWidth);
     }
     std::uint32_t* operator[](int y) const { return bits_ + y * stride_; }
     int Width() const { return width_; }
@@ -153,7 +153,7 @@ void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange&
 {
     const Row ground = GroundRow(image.Width(), sides);
     const int p = view.pixelsPerSample;
-    GroundEdgeRows(image, capture::DigitalHeight);
+    GroundEdgeRows(image, display::DigitalHeight);
     // A channel's rows are built here, where they stay in the cache, and then copied out.
     Row edges, levels[2]; // between the levels only the edges show; levels[b] is bit b's row
     int y = 1;
@@ -165,11 +165,11 @@ void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange&
             image.Reset(*row, ground);
         const ChannelRows rows{edges.data(), levels[0].data(), levels[1].data(), ground.data()};
         switch (p) {
-        case capture::PixelsPerSample(false):
-            DrawChannel<capture::PixelsPerSample(false)>(rows, view, range, k, image.Width());
+        case display::PixelsPerSample(false):
+            DrawChannel<display::PixelsPerSample(false)>(rows, view, range, k, image.Width());
             break;
-        case capture::PixelsPerSample(true):
-            DrawChannel<capture::PixelsPerSample(true)>(rows, view, range, k, image.Width());
+        case display::PixelsPerSample(true):
+            DrawChannel<display::PixelsPerSample(true)>(rows, view, range, k, image.Width());
             break;
         default: DrawChannel<0>(rows, view, range, k, image.Width()); break;
         }
@@ -178,7 +178,7 @@ void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange&
             image.Copy(y, edges);
         image.Copy(y++, levels[0]);
     }
-    image.FillGround(y, capture::DigitalHeight - 1, sides);
+    image.FillGround(y, display::DigitalHeight - 1, sides);
 }
 
 void DrawAnalog(const Lines& image, const WaveformView& view, const DrawnRange& range, Sides sides)
@@ -186,7 +186,7 @@ void DrawAnalog(const Lines& image, const WaveformView& view, const DrawnRange& 
     const Row ground = GroundRow(image.Width(), sides);
     const std::uint32_t fuchsia = platform::Opaque(platform::Fuchsia);
     const int p = view.pixelsPerSample;
-    GroundEdgeRows(image, capture::AnalogHeight);
+    GroundEdgeRows(image, display::AnalogHeight);
 
     // Each edge is a column from one level to the other: it starts on one row and ends on
     // another; each level line lies on one row. Lists of them by row, as linked lists in arrays.
@@ -195,7 +195,7 @@ void DrawAnalog(const Lines& image, const WaveformView& view, const DrawnRange& 
     startsAt.fill(-1);
     endsAt.fill(-1);
     linesAt.fill(-1);
-    std::array<int, capture::DrawWidth> nextStart, nextEnd, nextLine; // read only where written
+    std::array<int, display::DrawWidth> nextStart, nextEnd, nextLine; // read only where written
     for (int c = range.first; c <= range.last; ++c) {
         const int from = AnalogLevel(Previous(view.samples, c)), to = AnalogLevel(view.samples[std::size_t(c)]);
         const auto i = c - range.first;
@@ -228,7 +228,7 @@ void DrawAnalog(const Lines& image, const WaveformView& view, const DrawnRange& 
         for (int i = endsAt[std::size_t(y)]; i >= 0; i = nextEnd[std::size_t(i)])
             row[std::size_t(column(i))] = ground[std::size_t(column(i))];
     }
-    image.FillGround(y, capture::AnalogHeight - 1, sides);
+    image.FillGround(y, display::AnalogHeight - 1, sides);
 }
 
 // A strip of a few samples, as a scroll step brings in, is drawn down its columns instead: for
@@ -256,7 +256,7 @@ void Edge(const Lines& image, int x, int from, int to, std::uint32_t colour)
 
 void DrawNarrowDigital(const Lines& image, const WaveformView& view, const DrawnRange& range, Sides sides)
 {
-    NarrowGround(image, capture::DigitalHeight, sides);
+    NarrowGround(image, display::DigitalHeight, sides);
     const std::uint32_t yellow = platform::Opaque(platform::Yellow);
     const int p = view.pixelsPerSample;
     for (int c = range.first, x0 = range.Column(view, c); c <= range.last; ++c, x0 += p) {
@@ -271,7 +271,7 @@ void DrawNarrowDigital(const Lines& image, const WaveformView& view, const Drawn
 
 void DrawNarrowAnalog(const Lines& image, const WaveformView& view, const DrawnRange& range, Sides sides)
 {
-    NarrowGround(image, capture::AnalogHeight, sides);
+    NarrowGround(image, display::AnalogHeight, sides);
     const std::uint32_t fuchsia = platform::Opaque(platform::Fuchsia);
     const int p = view.pixelsPerSample;
     for (int c = range.first, x0 = range.Column(view, c); c <= range.last; ++c, x0 += p) {
@@ -291,7 +291,7 @@ bool Narrow(const Lines& image, const WaveformView& span)
 
 void DrawDigitalTraces(QImage& digital, const WaveformView& span, Sides sides)
 {
-    Q_ASSERT(digital.height() == capture::DigitalHeight && span.pixelsPerSample >= 1);
+    Q_ASSERT(digital.height() == display::DigitalHeight && span.pixelsPerSample >= 1);
     const Lines lines(digital);
     const DrawnRange range(span, lines.Width());
     if (Narrow(lines, span))
@@ -302,7 +302,7 @@ void DrawDigitalTraces(QImage& digital, const WaveformView& span, Sides sides)
 
 void DrawAnalogTraces(QImage& analog, const WaveformView& span, Sides sides)
 {
-    Q_ASSERT(analog.height() == capture::AnalogHeight && span.pixelsPerSample >= 1);
+    Q_ASSERT(analog.height() == display::AnalogHeight && span.pixelsPerSample >= 1);
     const Lines lines(analog);
     const DrawnRange range(span, lines.Width());
     if (Narrow(lines, span))

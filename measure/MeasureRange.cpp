@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "measure/MeasureRange.h"
 
-#include "capture/ViewGeometry.h"
+#include "capture/CaptureState.h"
 #include "measure/TimeText.h"
 
 #include <algorithm>
@@ -9,12 +9,10 @@
 
 namespace measure {
 
-SampleRange RangeFromMarkers(int marker1X, int marker2X, int viewStart, bool zoom)
+SampleRange RangeBetweenMarkers(int marker1Sample, int marker2Sample)
 {
-    const int p = capture::PixelsPerSample(zoom);
-    const auto sampleAt = [&](int x) { return std::clamp(viewStart + x / p, 0, capture::SampleCount - 1); };
-    int first = sampleAt(marker1X);
-    int last = sampleAt(marker2X);
+    int first = std::clamp(marker1Sample, 0, capture::SampleCount - 1);
+    int last = std::clamp(marker2Sample, 0, capture::SampleCount - 1);
     if (first == last)
         return {0, capture::SampleCount - 1};
     if (first > last)

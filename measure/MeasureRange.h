@@ -13,9 +13,9 @@ struct SampleRange {
     int Last = 0;
 };
 
-// The samples under the two marker columns, as the read-outs find them, lower one first and
+// The samples from the one under one marker to the one under the other, lower one first and
 // clamped to the capture. Both markers on one sample stand for the whole capture.
-SampleRange RangeFromMarkers(int marker1X, int marker2X, int viewStart, bool zoom);
+SampleRange RangeBetweenMarkers(int marker1Sample, int marker2Sample);
 
 // "von −12 µs bis 388 µs nach Trigger"; from the capture's start when the trigger lies outside it.
 QString RangeHeadText(SampleRange range, std::int32_t triggerPos, int microsPerSample);

@@ -45,12 +45,6 @@ QStringList RowCells(int channel, const ChannelTiming& timing)
     return cells;
 }
 
-MeasurementTable BuildMeasurementTable(const MeasurementInput& input)
-{
-    const SampleRange range = RangeFromMarkers(input.marker1X, input.marker2X, input.viewStart, input.zoom);
-    return BuildRangeTable(input.samples, range, input.rateIndex, input.triggerPos);
-}
-
 MeasurementTable BuildRangeTable(const capture::SampleArray& samples, SampleRange range, int rateIndex,
                                  std::int32_t triggerPos)
 {

@@ -15,16 +15,6 @@
 
 namespace measure {
 
-struct MeasurementInput {
-    const capture::SampleArray& samples;
-    int marker1X = 0; // pixel columns of the digital area
-    int marker2X = 0;
-    int viewStart = 0;
-    bool zoom = false;
-    int rateIndex = 0; // -1: no rate selected
-    std::int32_t triggerPos = 0;
-};
-
 struct MeasurementTable {
     QString Head;
     QStringList Columns;
@@ -35,8 +25,7 @@ QStringList ColumnTitles();
 // "CH k", the edge counts, then every time and share, the dash where there is none.
 QStringList RowCells(int channel, const ChannelTiming& timing);
 
-MeasurementTable BuildMeasurementTable(const MeasurementInput& input);
-// The same for a range of samples given directly.
+// Over a range of samples; rateIndex -1 is no rate selected.
 MeasurementTable BuildRangeTable(const capture::SampleArray& samples, SampleRange range, int rateIndex,
                                  std::int32_t triggerPos);
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/AnnotationStrip.h"
 
-#include "capture/ViewGeometry.h"
+#include "display/ViewGeometry.h"
 
 #include <QPainter>
 
@@ -16,7 +16,7 @@ QColor ClassColour(int annotationClass)
 AnnotationStrip::AnnotationStrip(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("AnnotationStrip"));
-    setFixedSize(capture::DrawWidth + LabelWidth, RowHeight);
+    setFixedSize(display::DrawWidth + LabelWidth, RowHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -40,8 +40,8 @@ void AnnotationStrip::SetView(int viewStart, int pixelsPerSample)
 void AnnotationStrip::Relayout()
 {
     const QFontMetrics metrics = fontMetrics();
-    BoxList = decode::LayoutStrip(Result, RowList, ViewStart, PixelsPerSample, capture::DrawWidth,
-                                  [&](const QString& text) { return metrics.horizontalAdvance(text); });
+    BoxList = LayoutStrip(Result, RowList, ViewStart, PixelsPerSample, display::DrawWidth,
+                          [&](const QString& text) { return metrics.horizontalAdvance(text); });
     update();
 }
 
@@ -49,8 +49,8 @@ void AnnotationStrip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.fillRect(capture::DrawWidth, 0, LabelWidth, height(), palette().color(QPalette::Window));
-    for (const decode::StripBox& box : BoxList) {
+    painter.fillRect(display::DrawWidth, 0, LabelWidth, height(), palette().color(QPalette::Window));
+    for (const StripBox& box : BoxList) {
         const QRect area(box.left, box.row * RowHeight + 1, box.right - box.left, RowHeight - 2);
         if (box.error) {
             painter.setPen(Qt::red);
@@ -65,7 +65,7 @@ void AnnotationStrip::paintEvent(QPaintEvent*)
     }
     painter.setPen(palette().color(QPalette::WindowText));
     for (std::size_t r = 0; r < RowList.size(); ++r)
-        painter.drawText(QRect(capture::DrawWidth + 6, int(r) * RowHeight, LabelWidth - 6, RowHeight),
+        painter.drawText(QRect(display::DrawWidth + 6, int(r) * RowHeight, LabelWidth - 6, RowHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, RowList[r].label);
 }
 

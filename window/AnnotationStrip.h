@@ -4,7 +4,7 @@
 #pragma once
 
 #include "decode/DecodeRun.h"
-#include "decode/StripLayout.h"
+#include "window/StripLayout.h"
 
 #include <QWidget>
 
@@ -26,7 +26,7 @@ public:
 
     const std::vector<decode::StripRow>& Rows() const { return RowList; }
     // What a paint draws.
-    const std::vector<decode::StripBox>& Boxes() const { return BoxList; }
+    const std::vector<StripBox>& Boxes() const { return BoxList; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,7 +36,7 @@ private:
 
     decode::DecodeResult Result;
     std::vector<decode::StripRow> RowList;
-    std::vector<decode::StripBox> BoxList;
+    std::vector<StripBox> BoxList;
     int ViewStart = 0;
     int PixelsPerSample = 3;
 };

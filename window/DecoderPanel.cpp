@@ -3,13 +3,13 @@
 
 #include "capture/SampleRates.h"
 #include "capture/SamplingFile.h"
-#include "capture/ViewGeometry.h"
 #include "decode/AnnotationTable.h"
 #include "decode/DecoderCatalog.h"
-#include "decode/StripLayout.h"
+#include "display/ViewGeometry.h"
 #include "platform/ErrorBox.h"
 #include "window/AnnotationStrip.h"
 #include "window/DecoderSettings.h"
+#include "window/StripLayout.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -234,7 +234,7 @@ void DecoderPanel::SetTableHeader(int rateIndex)
 
 void DecoderPanel::FollowView()
 {
-    Strip->SetView(Capture.ViewStart(), capture::PixelsPerSample(Capture.Zoom()));
+    Strip->SetView(Capture.ViewStart(), display::PixelsPerSample(Capture.Zoom()));
 }
 
 void DecoderPanel::TableDoubleClicked(int row)
@@ -242,7 +242,7 @@ void DecoderPanel::TableDoubleClicked(int row)
     if (row < 0 || std::size_t(row) >= Shown.annotations.size())
         return;
     const decode::Annotation& a = Shown.annotations[std::size_t(row)];
-    const decode::ViewChoice view = decode::ViewForAnnotation(a.start, a.end, Capture.ViewStart(), Capture.Zoom());
+    const ViewChoice view = ViewForAnnotation(a.start, a.end, Capture.ViewStart(), Capture.Zoom());
     Capture.SetViewAndMarkers(view.viewStart, view.marker1X, view.marker2X);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/DecoderWindow.h"
 
+#include "display/ViewGeometry.h"
+#include "measure/MeasureRange.h"
 #include "window/AnnotationStrip.h"
 #include "window/DecoderPanel.h"
 #include "window/MeasurementsPanel.h"
@@ -37,8 +39,12 @@ DecoderWindow::DecoderWindow(QWidget* mainWindow, capture::ShownCapture& shown, 
 
 void DecoderWindow::Measure()
 {
-    Measurements->ShowMeasurements({Capture.Samples(), Capture.Marker1X(), Capture.Marker2X(), Capture.ViewStart(),
-                                    Capture.Zoom(), Capture.RateIndex(), Capture.TriggerPos()});
+    // The samples under the markers, as the read-outs find them.
+    const auto underMarker = [&](int x) { return display::SampleIndexAt(Capture.ViewStart(), Capture.Zoom(), x); };
+    Measurements->ShowMeasurements(
+        Capture.Samples(),
+        measure::RangeBetweenMarkers(underMarker(Capture.Marker1X()), underMarker(Capture.Marker2X())),
+        Capture.RateIndex(), Capture.TriggerPos());
 }
 
 void DecoderWindow::ShowInFront()

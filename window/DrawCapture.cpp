@@ -3,8 +3,8 @@
 // read-outs.
 #include "window/Unit1.h"
 
-#include "capture/ViewGeometry.h"
 #include "display/Readouts.h"
+#include "display/ViewGeometry.h"
 #include "display/ViewRenderer.h"
 #include "platform/PaintBox.h"
 
@@ -48,7 +48,7 @@ void TForm1::DrawCapture(int start, int end)
     const display::WaveformView view{Capture.Samples(),
                                      start,
                                      end,
-                                     capture::PixelsPerSample(Capture.Zoom()),
+                                     display::PixelsPerSample(Capture.Zoom()),
                                      Capture.Marker1X(),
                                      Capture.Marker2X(),
                                      Capture.TriggerPos()};

@@ -2,6 +2,7 @@
 // Start-up of the main window: empty capture, the port prompt and the connection.
 #include "window/Unit1.h"
 
+#include "display/ViewGeometry.h"
 #include "link/LinkCaption.h"
 #include "link/PortChoices.h"
 #include "link/PortSurvey.h"
@@ -34,5 +35,5 @@ void TForm1::FormCreate()
         std::fprintf(stderr, "quelvarin: %s\n", qPrintable(Link->OpenFailure()));
     }
 
-    Capture.SetViewAndMarkers(0, capture::StartMarker1X, capture::StartMarker2X);
+    Capture.SetViewAndMarkers(0, display::StartMarker1X, display::StartMarker2X);
 }

@@ -73,9 +73,10 @@ MeasurementsPanel::MeasurementsPanel(QWidget* parent) : QGroupBox(QStringLiteral
     connect(CopyButton, &QPushButton::clicked, this, &MeasurementsPanel::CopyClick);
 }
 
-void MeasurementsPanel::ShowMeasurements(const measure::MeasurementInput& input)
+void MeasurementsPanel::ShowMeasurements(const capture::SampleArray& samples, measure::SampleRange range, int rateIndex,
+                                         std::int32_t triggerPos)
 {
-    const measure::MeasurementTable table = measure::BuildMeasurementTable(input);
+    const measure::MeasurementTable table = measure::BuildRangeTable(samples, range, rateIndex, triggerPos);
     RangeHead->setText(table.Head);
     for (int row = 0; row < capture::ChannelCount; ++row) {
         const QStringList& cells = table.Rows[std::size_t(row)];

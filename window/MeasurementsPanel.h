@@ -16,9 +16,9 @@ class MeasurementsPanel : public QGroupBox {
 public:
     explicit MeasurementsPanel(QWidget* parent = nullptr);
 
-    // Measures anew over the range the markers give; call it whenever the capture, the
-    // markers, the view, the zoom or the rate change.
-    void ShowMeasurements(const measure::MeasurementInput& input);
+    // Measures anew over range; rateIndex -1 is no rate selected.
+    void ShowMeasurements(const capture::SampleArray& samples, measure::SampleRange range, int rateIndex,
+                          std::int32_t triggerPos);
 
 private:
     void CopyClick();

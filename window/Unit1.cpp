@@ -3,7 +3,7 @@
 
 #include "capture/SampleRates.h"
 #include "capture/SamplingFile.h"
-#include "capture/ViewGeometry.h"
+#include "display/ViewGeometry.h"
 #include "interchange/StoreFormat.h"
 #include "platform/Colours.h"
 #include "platform/MaskEdit.h"
@@ -190,7 +190,7 @@ void TForm1::BuildLayout()
     Dekoder->setFont(window::BoldFont());
     Dekoder->setAutoRaise(true);
 
-    PaintBox1 = Place(new platform::PaintBox({capture::DrawWidth, capture::DigitalHeight}, this), "PaintBox1",
+    PaintBox1 = Place(new platform::PaintBox({display::DrawWidth, display::DigitalHeight}, this), "PaintBox1",
                       DigitalAreaLeft, 64, 1344, 197);
     PaintBox1->setToolTip(QStringLiteral("rechts/links Klick setzt Marker"));
     static constexpr int ChannelLabelLeft[capture::ChannelCount] = {1360, 1360, 1361, 1360, 1361, 1361, 1361, 1361};
@@ -200,7 +200,7 @@ void TForm1::BuildLayout()
         CH[k] = BoldLabel(this, ChannelLabelName[k], QStringLiteral("CH %1").arg(k),
                           {ChannelLabelLeft[k], 72 + 24 * k, 29, 13});
 
-    PaintBox2 = Place(new platform::PaintBox({capture::DrawWidth, capture::AnalogHeight}, this), "PaintBox2", 2, 264,
+    PaintBox2 = Place(new platform::PaintBox({display::DrawWidth, display::AnalogHeight}, this), "PaintBox2", 2, 264,
                       1345, 135);
     Analog = BoldLabel(this, "Analog", QStringLiteral("A N A L O G"), {1368, 288, 17, 89});
     Analog->setWordWrap(true);
@@ -219,7 +219,7 @@ void TForm1::BuildLayout()
         range->setFont(window::BoldFont());
     }
     SRStart->setText(QStringLiteral("0"));
-    SREnd->setText(QString::number(capture::StartViewEnd));
+    SREnd->setText(QString::number(capture::ViewEndFor(0, false)));
 
     setTabOrder(ScrollBar1, SRStart);
     setTabOrder(SRStart, SREnd);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing a full view into both images, normal and zoomed, beside merely filling them. The worst
 // case changes every channel at every sample; the counter is what a real capture comes close to.
-#include "capture/ViewGeometry.h"
+#include "display/ViewGeometry.h"
 #include "display/ViewRenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -17,8 +17,8 @@ namespace {
 constexpr int Repetitions = 15;
 
 struct Images {
-    QImage digital{capture::DrawWidth, capture::DigitalHeight, QImage::Format_RGB32};
-    QImage analog{capture::DrawWidth, capture::AnalogHeight, QImage::Format_RGB32};
+    QImage digital{display::DrawWidth, display::DigitalHeight, QImage::Format_RGB32};
+    QImage analog{display::DrawWidth, display::AnalogHeight, QImage::Format_RGB32};
 };
 
 enum Pattern { WorstCase = 0, Counter = 1 };
@@ -51,9 +51,9 @@ void BM_RenderView(benchmark::State& state)
     const capture::SampleArray samples = Samples(Pattern(state.range(1)));
     const int start = 700;
     const display::WaveformView view{
-        samples, start, capture::ViewEndFor(start, zoom), capture::PixelsPerSample(zoom), 15, 30, start + 20};
-    platform::RingPicture digital({capture::DrawWidth, capture::DigitalHeight});
-    platform::RingPicture analog({capture::DrawWidth, capture::AnalogHeight});
+        samples, start, capture::ViewEndFor(start, zoom), display::PixelsPerSample(zoom), 15, 30, start + 20};
+    platform::RingPicture digital({display::DrawWidth, display::DigitalHeight});
+    platform::RingPicture analog({display::DrawWidth, display::AnalogHeight});
     for (auto _ : state) {
         display::ViewRenderer renderer; // knows nothing drawn before: the whole view is rendered
         renderer.Render(digital, analog, view);
@@ -72,13 +72,13 @@ void BM_ScrollStep(benchmark::State& state)
 {
     const bool zoom = state.range(0) != 0;
     const capture::SampleArray samples = Samples(WorstCase);
-    platform::RingPicture digital({capture::DrawWidth, capture::DigitalHeight});
-    platform::RingPicture analog({capture::DrawWidth, capture::AnalogHeight});
+    platform::RingPicture digital({display::DrawWidth, display::DigitalHeight});
+    platform::RingPicture analog({display::DrawWidth, display::AnalogHeight});
     display::ViewRenderer renderer;
     int start = 700;
     const auto view = [&] {
         return display::WaveformView{
-            samples, start, capture::ViewEndFor(start, zoom), capture::PixelsPerSample(zoom), 15, 30, 720};
+            samples, start, capture::ViewEndFor(start, zoom), display::PixelsPerSample(zoom), 15, 30, 720};
     };
     renderer.Render(digital, analog, view());
     for (auto _ : state) {

@@ -18,8 +18,8 @@ private slots:
     void frequencyText();
     void percentText();
     void missingValues();
-    void rangeFromMarkers_data();
-    void rangeFromMarkers();
+    void rangeBetweenMarkers_data();
+    void rangeBetweenMarkers();
     void rangeHead_data();
     void rangeHead();
     void rowWithoutEdges();
@@ -83,34 +83,28 @@ void MeasureTextTest::missingValues()
     QCOMPARE(measure::FrequencyText(std::optional<double>(31.25)), u"31,25 Hz"_s);
 }
 
-void MeasureTextTest::rangeFromMarkers_data()
+void MeasureTextTest::rangeBetweenMarkers_data()
 {
-    QTest::addColumn<int>("marker1X");
-    QTest::addColumn<int>("marker2X");
-    QTest::addColumn<int>("viewStart");
-    QTest::addColumn<bool>("zoom");
+    QTest::addColumn<int>("marker1Sample");
+    QTest::addColumn<int>("marker2Sample");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("last");
-    QTest::newRow("start values") << 15 << 30 << 0 << false << 5 << 10;
-    QTest::newRow("marker 2 left of marker 1") << 30 << 15 << 0 << false << 5 << 10;
-    QTest::newRow("scrolled") << 15 << 30 << 700 << false << 705 << 710;
-    QTest::newRow("zoomed") << 24 << 131 << 100 << true << 102 << 110;
-    QTest::newRow("whole last view") << 0 << 1343 << 1552 << false << 1552 << 1999;
-    QTest::newRow("same column: whole capture") << 30 << 30 << 700 << false << 0 << 1999;
-    QTest::newRow("same sample: whole capture") << 15 << 17 << 0 << false << 0 << 1999;
-    QTest::newRow("zoomed, same sample") << 12 << 23 << 50 << true << 0 << 1999;
-    QTest::newRow("neighbouring samples") << 17 << 18 << 0 << false << 5 << 6;
+    QTest::newRow("start values") << 5 << 10 << 5 << 10;
+    QTest::newRow("marker 2 before marker 1") << 10 << 5 << 5 << 10;
+    QTest::newRow("whole last view") << 1552 << 1999 << 1552 << 1999;
+    QTest::newRow("same sample: whole capture") << 710 << 710 << 0 << 1999;
+    QTest::newRow("neighbouring samples") << 5 << 6 << 5 << 6;
+    QTest::newRow("beyond the capture: clamped") << -3 << 2100 << 0 << 1999;
+    QTest::newRow("both beyond its end: one sample, whole capture") << 2000 << 2300 << 0 << 1999;
 }
 
-void MeasureTextTest::rangeFromMarkers()
+void MeasureTextTest::rangeBetweenMarkers()
 {
-    QFETCH(int, marker1X);
-    QFETCH(int, marker2X);
-    QFETCH(int, viewStart);
-    QFETCH(bool, zoom);
+    QFETCH(int, marker1Sample);
+    QFETCH(int, marker2Sample);
     QFETCH(int, first);
     QFETCH(int, last);
-    const measure::SampleRange range = measure::RangeFromMarkers(marker1X, marker2X, viewStart, zoom);
+    const measure::SampleRange range = measure::RangeBetweenMarkers(marker1Sample, marker2Sample);
     QCOMPARE(range.First, first);
     QCOMPARE(range.Last, last);
 }
@@ -148,7 +142,7 @@ void MeasureTextTest::rowWithoutEdges()
 {
     capture::SampleArray samples{};
     samples[1000] = 0x01; // one high sample on CH 0: one pulse, no period
-    const measure::MeasurementTable table = measure::BuildMeasurementTable({samples, 15, 15, 0, false, 9, 0});
+    const measure::MeasurementTable table = measure::BuildRangeTable(samples, measure::RangeBetweenMarkers(5, 5), 9, 0);
     QCOMPARE(table.Head, u"von 0 µs bis 1,999 s nach Trigger"_s);
     QCOMPARE(table.Columns.size(), table.Rows[0].size());
     const QString d = u"—"_s;

@@ -140,7 +140,7 @@ void DecoderWindowTest::stripFollowsViewAndZoom()
         form_->ScrollBar1->setValue(c.viewStart);
         const auto& boxes = panel->Strip->Boxes();
         const auto g =
-            std::find_if(boxes.begin(), boxes.end(), [](const decode::StripBox& b) { return b.text == u"G"; });
+            std::find_if(boxes.begin(), boxes.end(), [](const window::StripBox& b) { return b.text == u"G"; });
         QVERIFY2(g != boxes.end(), qPrintable(QString::number(c.viewStart)));
         QCOMPARE(g->left, c.left);
         QCOMPARE(g->right, c.right);

@@ -61,7 +61,7 @@ void MeasurementsPanelTest::init()
 void MeasurementsPanelTest::wholeCapture()
 {
     // Both markers on one sample: the whole capture.
-    panel->ShowMeasurements({Demo().Samples, 30, 31, 0, false, 0, DemoTriggerPos});
+    panel->ShowMeasurements(Demo().Samples, measure::RangeBetweenMarkers(10, 10), 0, DemoTriggerPos);
     QCOMPARE(panel->title(), u"Messungen"_s);
     QCOMPARE(head->text(), u"von \u2212256 µs bis 1,743 ms nach Trigger"_s);
     QCOMPARE(table->rowCount(), 8);
@@ -80,8 +80,8 @@ void MeasurementsPanelTest::wholeCapture()
 void MeasurementsPanelTest::singlePwmPeriodAfterZoom()
 {
     const QString d = u"—"_s;
-    // Zoomed view from sample 50: marker columns 72 and 1272 lie on samples 56 and 156.
-    panel->ShowMeasurements({Demo().Samples, 1272, 72, 50, true, 0, DemoTriggerPos});
+    // Marker 1 on sample 156, marker 2 on 56.
+    panel->ShowMeasurements(Demo().Samples, measure::RangeBetweenMarkers(156, 56), 0, DemoTriggerPos);
     QCOMPARE(head->text(), u"von \u2212200 µs bis \u2212100 µs nach Trigger"_s);
     QCOMPARE(RowTexts(*table, 2),
              QStringList({u"CH 2"_s, u"2"_s, u"1"_s, u"100 µs"_s, u"100 µs"_s, u"100 µs"_s, u"10 kHz"_s, u"40 µs"_s,
@@ -90,7 +90,7 @@ void MeasurementsPanelTest::singlePwmPeriodAfterZoom()
     QCOMPARE(RowTexts(*table, 7), QStringList({u"CH 7"_s, u"0"_s, u"0"_s, d, d, d, d, d, d, d, d, d, d, d}));
 
     // The same markers at "2 ms" (index 10): the cells follow the rate.
-    panel->ShowMeasurements({Demo().Samples, 1272, 72, 50, true, 10, DemoTriggerPos});
+    panel->ShowMeasurements(Demo().Samples, measure::RangeBetweenMarkers(156, 56), 10, DemoTriggerPos);
     QCOMPARE(head->text(), u"von \u2212400 ms bis \u2212200 ms nach Trigger"_s);
     QCOMPARE(table->item(2, 3)->text(), u"200 ms"_s);
     QCOMPARE(table->item(2, 6)->text(), u"5 Hz"_s);
@@ -100,7 +100,7 @@ void MeasurementsPanelTest::singlePwmPeriodAfterZoom()
 void MeasurementsPanelTest::copiesTheTableAsTabSeparatedText()
 {
     QGuiApplication::clipboard()->clear();
-    panel->ShowMeasurements({Demo().Samples, 1272, 72, 50, true, 0, DemoTriggerPos});
+    panel->ShowMeasurements(Demo().Samples, measure::RangeBetweenMarkers(156, 56), 0, DemoTriggerPos);
     auto* copy = panel->findChild<QPushButton*>(u"CopyButton"_s);
     QVERIFY(copy);
     QTest::mouseClick(copy, Qt::LeftButton);
@@ -116,7 +116,7 @@ void MeasurementsPanelTest::copiesTheTableAsTabSeparatedText()
     QVERIFY(lines[10].isEmpty());
 
     // A new range replaces what the next click copies.
-    panel->ShowMeasurements({Demo().Samples, 30, 31, 0, false, 0, DemoTriggerPos});
+    panel->ShowMeasurements(Demo().Samples, measure::RangeBetweenMarkers(10, 10), 0, DemoTriggerPos);
     QTest::mouseClick(copy, Qt::LeftButton);
     QVERIFY(QGuiApplication::clipboard()->text().startsWith(u"von \u2212256 µs bis 1,743 ms nach Trigger\n"_s));
 }

@@ -34,10 +34,10 @@ void MeasurementsPanelX11Test::pointerClickCopies()
 {
     QCOMPARE(QGuiApplication::platformName(), u"xcb"_s);
     // The demo capture at "1 µs", mask 10000000: trigger on sample 256, markers on two rising
-    // edges of the 40 % PWM period in a zoomed view from sample 50.
+    // edges of the 40 % PWM period, samples 56 and 156.
     const sim::Answer demo = sim::MakeAnswer(0, 0x80);
     MeasurementsPanel panel;
-    panel.ShowMeasurements({demo.Samples, 72, 1272, 50, true, 0, 256});
+    panel.ShowMeasurements(demo.Samples, measure::RangeBetweenMarkers(56, 156), 0, 256);
     panel.setGeometry(40, 40, 1180, 330);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));

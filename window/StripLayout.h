@@ -4,22 +4,15 @@
 #pragma once
 
 #include "decode/DecodeRun.h"
+#include "decode/StripRows.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
-namespace decode {
-
-struct StripRow {
-    int stack = 0;
-    int layer = 0;
-    int row = 0;
-    QString label; // decoder and row, e.g. "uart: RX"
-
-    friend bool operator==(const StripRow&, const StripRow&) = default;
-};
+namespace window {
 
 struct StripBox {
     int row = 0; // index into the strip's rows
@@ -30,12 +23,10 @@ struct StripBox {
     bool error = false;
 };
 
-// One row per decoder row that has annotations, and the first row of a decoder with an error.
-std::vector<StripRow> StripRows(const DecodeResult& result);
-
 // The boxes that fall in [0, width), clipped to it. textWidth measures a text in pixels.
-std::vector<StripBox> LayoutStrip(const DecodeResult& result, const std::vector<StripRow>& rows, int viewStart,
-                                  int pixelsPerSample, int width, const std::function<int(const QString&)>& textWidth);
+std::vector<StripBox> LayoutStrip(const decode::DecodeResult& result, const std::vector<decode::StripRow>& rows,
+                                  int viewStart, int pixelsPerSample, int width,
+                                  const std::function<int(const QString&)>& textWidth);
 
 struct ViewChoice {
     int viewStart;
@@ -47,4 +38,4 @@ struct ViewChoice {
 // range allows; marker 1 on the start, marker 2 on the end or the view's last column.
 ViewChoice ViewForAnnotation(std::int64_t start, std::int64_t end, int viewStart, bool zoom);
 
-} // namespace decode
+} // namespace window

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/StripLayout.h"
+
+#include "display/ViewGeometry.h"
+
+#include <algorithm>
+
+namespace window {
+namespace {
+
+constexpr int TextPadding = 4; // pixels left free inside a box
+
+} // namespace
+
+std::vector<StripBox> LayoutStrip(const decode::DecodeResult& result, const std::vector<decode::StripRow>& rows,
+                                  int viewStart, int pixelsPerSample, int width,
+                                  const std::function<int(const QString&)>& textWidth)
+{
+    std::vector<StripBox> boxes;
+    for (const decode::Annotation& a : result.annotations) {
+        const std::int64_t left = (a.start - viewStart) * pixelsPerSample;
+        const std::int64_t right = std::max((a.end - viewStart) * pixelsPerSample, left + 1);
+        if (right <= 0 || left >= width)
+            continue;
+        StripBox box{decode::StripRowIndex(rows, a.stack, a.layer, a.row),
+                     int(std::max<std::int64_t>(left, 0)),
+                     int(std::min<std::int64_t>(right, width)),
+                     a.annotationClass,
+                     {},
+                     false};
+        for (const QString& text : a.texts)
+            if (textWidth(text) + TextPadding <= box.right - box.left) {
+                box.text = text;
+                break;
+            }
+        boxes.push_back(box);
+    }
+    // An error is one line across the whole row.
+    for (const decode::DecodeError& e : result.errors)
+        boxes.push_back({decode::StripRowIndex(rows, e.stack, e.layer, 0), 0, width, 0, e.text, true});
+    return boxes;
+}
+
+ViewChoice ViewForAnnotation(std::int64_t start, std::int64_t end, int viewStart, bool zoom)
+{
+    const int pixels = display::PixelsPerSample(zoom);
+    int first = viewStart;
+    if (start < viewStart || start > capture::ViewEndFor(viewStart, zoom))
+        first = int(std::clamp<std::int64_t>(start, 0, capture::ScrollMaximum(zoom)));
+    const auto column = [&](std::int64_t sample) {
+        return int(std::clamp<std::int64_t>((sample - first) * pixels, 0, display::DrawWidth - 1));
+    };
+    return {first, column(start), column(end)};
+}
+
+} // namespace window
