@@ -2,7 +2,6 @@
 #include "capture/SamplingFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,37 +13,12 @@
 namespace capture {
 namespace {
 
-// Qt reports some failures without a host error number behind them (a short write); give them
-// the nearest one.
-int HostErrnoOf(const QSaveFile& file, int seen)
-{
-    if (seen != 0)
-        return seen;
-    if (file.error() == QFileDevice::WriteError || file.error() == QFileDevice::ResourceError)
-        return ENOSPC;
-    return EIO;
-}
-
 // Links are followed, as opening the name does. Folders keep their own error number.
 std::optional<platform::IoError> NotAPlainFile(const struct stat& info)
 {
     if (S_ISDIR(info.st_mode))
         return platform::IoErrorFromErrno(EISDIR);
     if (!S_ISREG(info.st_mode))
-        return platform::IoError{platform::IoAccessDenied};
-    return std::nullopt;
-}
-
-// The rename would replace whatever the name stands for, a device node or a FIFO too, and root
-// would pass over a write-protected file: refuse both for every user, leaving the target alone.
-std::optional<platform::IoError> RefusedTarget(const QByteArray& name)
-{
-    struct stat info {};
-    if (::stat(name.constData(), &info) != 0)
-        return std::nullopt; // a new file, or a failure the store itself reports
-    if (const auto error = NotAPlainFile(info))
-        return error;
-    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return platform::IoError{platform::IoAccessDenied};
     return std::nullopt;
 }
@@ -73,27 +47,6 @@ SamplingRecord DecodeSamplingFile(const SamplingFileBytes& bytes)
 QByteArray ToByteArray(const SamplingFileBytes& bytes)
 {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-
-std::optional<platform::IoError> StoreFile(const QString& path, const QByteArray& content)
-{
-    if (const auto refused = RefusedTarget(QFile::encodeName(path)))
-        return refused;
-    QSaveFile file(path);
-    // Unbuffered, so errno belongs to the write that fell short.
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return platform::IoErrorFromErrno(HostErrnoOf(file, errno));
-    errno = 0;
-    if (file.write(content) != content.size()) {
-        const int seen = errno;
-        file.cancelWriting();
-        return platform::IoErrorFromErrno(seen != 0 ? seen : ENOSPC);
-    }
-    errno = 0;
-    if (!file.commit())
-        return platform::IoErrorFromErrno(HostErrnoOf(file, errno));
-    return std::nullopt;
 }
 
 SamplingFileRead ReadSamplingFile(const QString& path)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sampling file: its 2003 bytes (rate index, trigger position high byte first, samples), and
-// reading and writing it with the run time's error codes.
+// reading it with the run time's error codes.
 #pragma once
 
 #include "capture/CaptureState.h"
@@ -36,11 +36,6 @@ SamplingRecord DecodeSamplingFile(const SamplingFileBytes& bytes);
 
 // The bytes as the file's content.
 QByteArray ToByteArray(const SamplingFileBytes& bytes);
-
-// Writes content to a temporary file beside path and renames it over path, so a failure leaves
-// any earlier file as it was and no partial file behind. A target that exists and is not a
-// regular file, or has no write permission bits, is refused (access denied) for every user.
-std::optional<platform::IoError> StoreFile(const QString& path, const QByteArray& content);
 
 struct SamplingFileRead {
     std::optional<platform::IoError> error; // set: nothing was taken from the file

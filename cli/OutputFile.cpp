@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/OutputFile.h"
 
-#include "capture/SamplingFile.h"
+#include "capture/FileStore.h"
 #include "cli/FileErrors.h"
 #include "interchange/CaptureFileBytes.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes loading a capture file: the input is the file's bytes, read back through the loader and
 // checked against the file layout; decoding and encoding must undo each other.
+#include "capture/FileStore.h"
 #include "capture/SamplingFile.h"
 #include "fuzz/FuzzCheck.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/DecoderPanel.h"
 
+#include "capture/FileStore.h"
 #include "capture/SampleRates.h"
-#include "capture/SamplingFile.h"
 #include "decode/AnnotationTable.h"
 #include "decode/DecoderCatalog.h"
 #include "display/ViewGeometry.h"

@@ -2,6 +2,7 @@
 // Storing and loading the capture through the file dialogs.
 #include "window/Unit1.h"
 
+#include "capture/FileStore.h"
 #include "capture/SampleRates.h"
 #include "capture/SamplingFile.h"
 #include "interchange/CaptureFileBytes.h"

@@ -35,6 +35,16 @@ QString ReachableCopyOfThisProgram()
     return copy;
 }
 
+void DropToNobodyWhenRoot(QProcess& child)
+{
+    if (RunningAsRoot()) {
+        child.setChildProcessModifier([] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(NobodyId) != 0 || ::setuid(NobodyId) != 0)
+                ::_exit(125);
+        });
+    }
+}
+
 } // namespace
 
 bool RunningAsRoot()
@@ -72,12 +82,7 @@ ChildRun RunSelfAsChild(const QStringList& arguments)
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    if (RunningAsRoot()) {
-        child.setChildProcessModifier([] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(NobodyId) != 0 || ::setuid(NobodyId) != 0)
-                ::_exit(125);
-        });
-    }
+    DropToNobodyWhenRoot(child);
     child.start();
     if (!child.waitForFinished(30000)) {
         child.kill();
@@ -85,6 +90,17 @@ ChildRun RunSelfAsChild(const QStringList& arguments)
         return {};
     }
     return {child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1, child.readAllStandardOutput()};
+}
+
+bool PlantLinkAsOther(const QString& target, const QString& link)
+{
+    QProcess child;
+    child.setProgram(QStringLiteral("ln"));
+    child.setArguments({QStringLiteral("-s"), QStringLiteral("--"), target, link});
+    child.setWorkingDirectory(QStringLiteral("/"));
+    DropToNobodyWhenRoot(child);
+    child.start();
+    return child.waitForFinished(30000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
 }
 
 } // namespace testsupport

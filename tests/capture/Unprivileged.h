@@ -24,4 +24,8 @@ void MakeReachable(const QString& path);
 
 ChildRun RunSelfAsChild(const QStringList& arguments);
 
+// Makes the symbolic link as another user would ("nobody" when the tests run as root); the folder
+// must let that user in and write. False when the link could not be made.
+bool PlantLinkAsOther(const QString& target, const QString& link);
+
 } // namespace testsupport

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Only regular files are read, and storing replaces only a regular file it may write: FIFOs,
 // terminals, devices and write-protected files are refused and left as they were.
+#include "capture/FileStore.h"
 #include "capture/SamplingFile.h"
 #include "tests/capture/Unprivileged.h"
 #include "tests/support/CaptureFiles.h"

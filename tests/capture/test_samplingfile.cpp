@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sampling file's bytes, and reading and writing it on real files with their error texts.
+#include "capture/FileStore.h"
 #include "capture/SamplingFile.h"
 #include "tests/capture/Unprivileged.h"
 #include "tests/support/CaptureFiles.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Store and load through the window where permissions decide: a folder that cannot be written and
-// a write-protected capture. Root ignores permission bits, so these run in a child process that
-// is "nobody" when the tests run as root.
+// Store and load through the window where permissions decide: a folder that cannot be written, a
+// write-protected capture, and a link another user planted. Root ignores permission bits, so
+// these run in a child process that is "nobody" when the tests run as root.
 #include "capture/CaptureState.h"
 #include "tests/capture/Unprivileged.h"
 #include "tests/support/CaptureFiles.h"
@@ -15,12 +15,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include <cstdio>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -70,15 +73,21 @@ private slots:
     void initTestCase();
     void storeIntoLockedFolderKeepsOldFile();
     void writeProtectedFileLoads();
+    void storeThroughAPlantedLinkIsRefused_data();
+    void storeThroughAPlantedLinkIsRefused();
 
 private:
     QTemporaryDir dir_;
+    QTemporaryDir config_;
 };
 
 void SamplingPermissionsTest::initTestCase()
 {
     QVERIFY(dir_.isValid());
     testsupport::MakeReachable(dir_.path());
+    QVERIFY(config_.isValid());
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+    window::SetUpApplication();
 }
 
 void SamplingPermissionsTest::storeIntoLockedFolderKeepsOldFile()
@@ -110,6 +119,66 @@ void SamplingPermissionsTest::writeProtectedFileLoads()
     QCOMPARE(child.exitCode, 0);
     const QByteArray hex = QByteArray(reinterpret_cast<const char*>(samples.data()), capture::SampleCount).toHex();
     QCOMPARE(child.output, "6 1000 " + hex + '\n'); // no error line
+}
+
+void SamplingPermissionsTest::storeThroughAPlantedLinkIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("dangling");
+    QTest::newRow("sampling file") << "capture.dat"
+                                   << "Sampling File (*.dat)" << false;
+    QTest::newRow("sampling file, dangling") << "capture.dat"
+                                             << "Sampling File (*.dat)" << true;
+    QTest::newRow("vcd") << "capture.vcd"
+                         << "Value Change Dump (*.vcd)" << false;
+    QTest::newRow("session") << "capture.sr"
+                             << "sigrok-Sitzung (*.sr)" << false;
+    QTest::newRow("csv") << "capture.csv"
+                         << "CSV-Tabelle (*.csv)" << false;
+    QTest::newRow("picture") << "capture.png"
+                             << "PNG-Bild der Ansicht (*.png)" << false;
+}
+
+void SamplingPermissionsTest::storeThroughAPlantedLinkIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, filter);
+    QFETCH(bool, dangling);
+    if (!testsupport::RunningAsRoot())
+        QSKIP("another user's link needs the tests to run as root");
+    // "nobody" plants the link in a shared folder with the sticky bit; root stores to it.
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u',');
+    const QString shared = dir_.filePath(QStringLiteral("shared-") + tag);
+    const QString closed = dir_.filePath(QStringLiteral("closed-") + tag);
+    QVERIFY(QDir().mkpath(shared) && QDir().mkpath(closed));
+    QVERIFY(QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QByteArray secret = "root only\n";
+    const QString config = closed + QStringLiteral("/config");
+    QVERIFY(testsupport::WriteFile(config, secret));
+    const QString target = dangling ? closed + QStringLiteral("/new") : config;
+    const QString link = shared + u'/' + name;
+    QVERIFY(testsupport::PlantLinkAsOther(target, link));
+
+    std::unique_ptr<TForm1> form = testsupport::OpenDisconnectedWindow();
+    QVERIFY(form);
+    testsupport::EditRecording(*form, [&](capture::Recording& r) { r.Samples = testsupport::Pattern(3); });
+    BoxSeen confirm, error;
+    QList<testsupport::DialogAnswer> answers{testsupport::ChooseFile(link, filter)};
+    if (!dangling)
+        answers.append(testsupport::ReadBox(confirm, QMessageBox::Yes)); // the link's target exists
+    answers.append(testsupport::ReadBox(error));
+    DialogScript script(answers);
+    script.Run([&] { form->BtnStore->click(); });
+    QCOMPARE(script.Unanswered(), 0);
+    QCOMPARE(error.text, QStringLiteral("Dateizugriff verweigert."));
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QCOMPARE(testsupport::ReadFile(config), secret);
+    QCOMPARE(testsupport::Entries(closed), QStringList{QStringLiteral("config")});
+    const auto everything = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+    QCOMPARE(QDir(shared).entryList(everything), QStringList{name});
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
 }
 
 int main(int argc, char* argv[])

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quelvarin-cli as a child process against the simulated device on a published pseudo-terminal:
 // each format read back, and every failure with its exit code and its one line.
+#include "capture/FileStore.h"
 #include "capture/SamplingFile.h"
 #include "interchange/CsvExport.h"
 #include "interchange/VcdExport.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Acquisitions in a row, each tenth capture stored and loaded back: every capture right, and
 // memory flat after the first hundred. 300 in the suite; QUELVARIN_SOAK_RUNS asks for more.
+#include "capture/FileStore.h"
 #include "capture/SamplingFile.h"
 #include "tests/support/Captures.h"
 #include "tests/support/DeviceWindow.h"
