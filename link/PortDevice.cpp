@@ -56,8 +56,11 @@ QString PortDevicePath(const QString& portName)
 
     const QString portLink = PortLinkFolder() + QStringLiteral("/COM%1").arg(*number);
     const QFileInfo link(portLink);
-    if (link.exists() && !IsLeftoverLink(portLink))
-        return link.canonicalFilePath(); // lock the real device, whichever name opens it
+    if ((link.exists() || link.isSymLink()) && !IsLeftoverLink(portLink)) {
+        // Lock the real device, whichever name opens it; a link that leads nowhere names where
+        // it leads, so a failure says what is missing.
+        return link.exists() ? link.canonicalFilePath() : link.symLinkTarget();
+    }
 
     const std::size_t family = static_cast<std::size_t>((*number - 1) / PortsPerFamily);
     if (family >= Families.size())

@@ -13,7 +13,7 @@ QString PortLinkFolder();
 
 // The device to open for a port name: the link COMn in the link folder if there is one, else
 // COM1..32 = /dev/ttyS0..31, COM33..64 = /dev/ttyUSB0..31, COM65..96 = /dev/ttyACM0..31.
-// A link whose id file names a process that has ended is a leftover and counts as absent.
+// A leftover link (see IsLeftoverLink) counts as absent; a link that leads nowhere gives its target.
 // An absolute path under /dev names its device itself. Any other name (COM0, COM06, LPT1, a
 // path elsewhere) gives an empty text.
 QString PortDevicePath(const QString& portName);

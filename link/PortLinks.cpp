@@ -13,8 +13,7 @@ namespace devlink {
 
 bool IsLeftoverLink(const QString& linkPath)
 {
-    const long pid = ProcessIdInFile(linkPath + QStringLiteral(".pid"));
-    return QFileInfo(linkPath).isSymLink() && pid > 0 && !ProcessIsRunning(pid);
+    return QFileInfo(linkPath).isSymLink() && IdFileState(linkPath + QStringLiteral(".pid")) == IdFile::Left;
 }
 
 QList<PortLink> PortLinksIn(const QString& folder)

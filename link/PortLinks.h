@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The port links COMn in the link folder, each with a COMn.pid beside it when a simulated device
-// published it.
+// published it; the device holds that file locked while it runs.
 #pragma once
 
 #include <QList>
@@ -8,9 +8,10 @@
 
 namespace devlink {
 
-// A link whose id file names a process that has ended: what a killed simulated device leaves
-// behind. Its target may by now be someone else's terminal. A link without an id file is the
-// user's own and never a leftover.
+// A link with an id file that no running simulated device holds locked: what a killed one leaves
+// behind. Its target may by now be someone else's terminal, whatever pid the file names. A link
+// without an id file (or with something else than a regular file there) is the user's own and
+// never a leftover.
 bool IsLeftoverLink(const QString& linkPath);
 
 struct PortLink {

@@ -9,8 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sim {
@@ -19,6 +23,41 @@ namespace {
 bool IsSymlink(const QString& path)
 {
     return QFileInfo(path).isSymLink();
+}
+
+// The id file, opened and locked before anything is written to it; -1 if another run holds it or
+// it cannot be made. Never a FIFO or a device that stands under its name.
+int LockedIdFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode))
+        errno = EINVAL;
+    else if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return fd;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+}
+
+bool WriteId(int fd)
+{
+    const QByteArray text = QByteArray::number(getpid()) + '\n';
+    return ::ftruncate(fd, 0) == 0 &&
+           ::pwrite(fd, text.constData(), static_cast<size_t>(text.size()), 0) == text.size();
+}
+
+// The file under path is still the one fd holds.
+bool SameFile(int fd, const QString& path)
+{
+    struct stat held {
+    }, named{};
+    return ::fstat(fd, &held) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 } // namespace
@@ -45,22 +84,24 @@ PortLink::PortLink(const QString& portName, const QString& devicePath) : deviceP
                        .arg(linkPath_);
         return;
     }
+    pidFile_ = LockedIdFile(PidFilePath());
+    if (pidFile_ < 0) {
+        outcome_ = errno == EWOULDBLOCK ? Outcome::Occupied : Outcome::Failed;
+        message_ = QStringLiteral("cannot lock %1").arg(PidFilePath());
+        return;
+    }
     if (taken) {
         QFile::remove(linkPath_);
-        QFile::remove(PidFilePath());
         replacedLeftover_ = true;
     }
     // Making the link fails if someone made one meanwhile, so two runs cannot share a name.
-    if (!QFile::link(devicePath_, linkPath_)) {
-        outcome_ = QFileInfo::exists(linkPath_) || IsSymlink(linkPath_) ? Outcome::Occupied : Outcome::Failed;
+    if (!WriteId(pidFile_) || !QFile::link(devicePath_, linkPath_)) {
+        const bool linked = QFileInfo::exists(linkPath_) || IsSymlink(linkPath_);
+        outcome_ = linked ? Outcome::Occupied : Outcome::Failed;
         message_ = QStringLiteral("cannot make the link %1").arg(linkPath_);
-        return;
-    }
-    QSaveFile pidFile(PidFilePath());
-    if (!pidFile.open(QIODevice::WriteOnly) || pidFile.write(QByteArray::number(getpid()) + '\n') < 0 ||
-        !pidFile.commit()) {
-        QFile::remove(linkPath_);
-        message_ = QStringLiteral("cannot write %1").arg(PidFilePath());
+        QFile::remove(PidFilePath());
+        ::close(pidFile_);
+        pidFile_ = -1;
         return;
     }
     outcome_ = Outcome::Published;
@@ -70,11 +111,12 @@ PortLink::~PortLink()
 {
     if (outcome_ != Outcome::Published)
         return;
-    if (QFileInfo(linkPath_).symLinkTarget() != QFileInfo(devicePath_).absoluteFilePath() ||
-        devlink::ProcessIdInFile(PidFilePath()) != getpid())
-        return; // replaced by someone else meanwhile
-    QFile::remove(linkPath_);
-    QFile::remove(PidFilePath());
+    // What was replaced by someone else meanwhile is left alone.
+    if (QFileInfo(linkPath_).symLinkTarget() == QFileInfo(devicePath_).absoluteFilePath())
+        QFile::remove(linkPath_);
+    if (SameFile(pidFile_, PidFilePath()))
+        QFile::remove(PidFilePath());
+    ::close(pidFile_);
 }
 
 } // namespace sim

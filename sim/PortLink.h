@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Publishes a device path as a COM name in the port link folder for as long as it lives, with a
-// process-id file beside the link so a later run can tell its own leftovers from others' links.
+// process-id file beside the link that it holds locked, so a link counts as live only while its
+// publisher runs and a later run can tell leftovers from others' links.
 #pragma once
 
 #include <QString>
@@ -35,6 +36,7 @@ private:
     QString devicePath_;
     QString message_;
     bool replacedLeftover_ = false;
+    int pidFile_ = -1; // holds the exclusive lock
 };
 
 } // namespace sim

@@ -15,12 +15,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <future>
 
 using devlink::PortAccess;
 
@@ -73,6 +76,8 @@ private slots:
     void checked();
     void lockFileOfARunningProcess_data();
     void lockFileOfARunningProcess();
+    void lockThatIsNoFileCountsAsNone_data();
+    void lockThatIsNoFileCountsAsNone();
     void portHeldOpenIsInUse();
     void reasonOfAFailedOpen_data();
     void reasonOfAFailedOpen();
@@ -143,6 +148,35 @@ void PortAccessTest::lockFileOfARunningProcess()
     QVERIFY(WriteFile(locks.filePath(LockName(pty_->SlavePath())), QString::fromLatin1(content).arg(pid).toLatin1()));
     QCOMPARE(devlink::CheckPort(pty_->SlavePath(), {dir_.path(), locks.path()}).Access, access);
     QCOMPARE(devlink::CheckPort(pty_->SlavePath(), {dir_.path()}).Access, PortAccess::Free);
+}
+
+void PortAccessTest::lockThatIsNoFileCountsAsNone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a pipe") << "pipe";
+    QTest::newRow("a link to a pipe") << "link";
+}
+
+// Anyone may make a FIFO under a lock file's name in /tmp: reading it must neither wait for a
+// writer nor count as a lock.
+void PortAccessTest::lockThatIsNoFileCountsAsNone()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir locks;
+    const QString lock = locks.filePath(LockName(pty_->SlavePath()));
+    const QString fifo = kind == u"pipe" ? lock : locks.filePath(QStringLiteral("fifo"));
+    const QByteArray fifoName = QFile::encodeName(fifo);
+    QCOMPARE(::mkfifo(fifoName.constData(), 0666), 0);
+    if (fifo != lock)
+        QVERIFY(QFile::link(fifo, lock));
+
+    const QString device = pty_->SlavePath();
+    auto check = std::async(std::launch::async, [&] { return devlink::CheckPort(device, {locks.path()}).Access; });
+    const bool returned = check.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!returned)
+        ::close(::open(fifoName.constData(), O_WRONLY | O_NONBLOCK)); // frees a reader waiting in its open
+    QVERIFY(returned);
+    QCOMPARE(check.get(), PortAccess::Free);
 }
 
 // Another program that holds the port has locked it; the list sees the lock without opening.

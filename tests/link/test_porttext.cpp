@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -289,12 +291,12 @@ void PortTextTest::linkFolderComesFirst()
     QCOMPARE(devlink::PortDevicePath(QStringLiteral("\\\\.\\com99")), real);
     QCOMPARE(devlink::PortDevicePath(QStringLiteral("COM7")), QStringLiteral("/dev/ttyS6"));
 
-    // A link whose device is gone falls back to the table.
+    // A link whose device is gone names that device, not the table's.
     QVERIFY(target.remove());
-    QCOMPARE(devlink::PortDevicePath(QStringLiteral("COM6")), QStringLiteral("/dev/ttyS5"));
+    QCOMPARE(devlink::PortDevicePath(QStringLiteral("COM6")), QFileInfo(target.fileName()).absoluteFilePath());
 }
 
-// What a killed simulated device leaves behind: the link and an id file of an ended process.
+// What a killed simulated device leaves behind: the link and an id file nobody holds locked.
 void PortTextTest::leftoverLinkCountsAsAbsent()
 {
     QVERIFY(QDir().mkpath(devlink::PortLinkFolder()));
@@ -313,10 +315,19 @@ void PortTextTest::leftoverLinkCountsAsAbsent()
     pidFile.close();
     QCOMPARE(devlink::PortDevicePath(QStringLiteral("COM6")), QStringLiteral("/dev/ttyS5"));
 
-    // While its process runs the link is in use, whoever that process is.
+    // A running process's id proves nothing without the lock its writer holds: pids are reused.
     QVERIFY(pidFile.open(QIODevice::WriteOnly));
-    pidFile.write(QByteArray::number(getpid()) + '\n');
+    pidFile.write("1\n");
     pidFile.close();
+    QCOMPARE(devlink::PortDevicePath(QStringLiteral("COM6")), QStringLiteral("/dev/ttyS5"));
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    QCOMPARE(::flock(pidFile.handle(), LOCK_EX | LOCK_NB), 0);
+    QCOMPARE(devlink::PortDevicePath(QStringLiteral("COM6")), QStringLiteral("/dev/null"));
+    pidFile.close();
+
+    // Something else than a regular file where the id file goes is no id file: the user's own link.
+    QVERIFY(pidFile.remove());
+    QCOMPARE(::mkfifo(QFile::encodeName(pidFile.fileName()).constData(), 0600), 0);
     QCOMPARE(devlink::PortDevicePath(QStringLiteral("COM6")), QStringLiteral("/dev/null"));
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Publishing the device as a COM name: the link and its id file come and go with their owner,
-// and a link that is not a leftover of ours is never touched.
+// the id file is locked while the owner runs, and a link that is not a leftover of ours is never
+// touched.
 #include "link/PortDevice.h"
 #include "sim/PortLink.h"
 
@@ -10,6 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,7 +63,9 @@ private slots:
     void refusesNamesThatAreNoPorts();
     void leavesOthersLinksAlone_data();
     void leavesOthersLinksAlone();
+    void replacesLeftoverOfAnEndedRun_data();
     void replacesLeftoverOfAnEndedRun();
+    void idFileIsLockedWhilePublished();
     void leavesALinkReplacedMeanwhile();
     void madeFolderWhenMissing();
 
@@ -127,29 +135,38 @@ void PortLinkTest::refusesNamesThatAreNoPorts()
 void PortLinkTest::leavesOthersLinksAlone_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("a user's link") << "link";
-    QTest::newRow("a dangling link") << "dangling";
-    QTest::newRow("a plain file") << "file";
-    QTest::newRow("a link of a running process") << "running";
-    QTest::newRow("a link whose id file is garbage") << "garbage";
+    QTest::addColumn<QString>("idFile"); // none, a pipe, or one whose lock another run holds
+    QTest::newRow("a user's link") << "link"
+                                   << "none";
+    QTest::newRow("a dangling link") << "dangling"
+                                     << "none";
+    QTest::newRow("a plain file") << "file"
+                                  << "none";
+    QTest::newRow("a link whose id file is a pipe") << "link"
+                                                    << "pipe";
+    QTest::newRow("a link of a running device") << "link"
+                                                << "held";
 }
 
 void PortLinkTest::leavesOthersLinksAlone()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, idFile);
     const QString link = Folder() + QStringLiteral("/COM6");
     const QString target = kind == "dangling" ? QStringLiteral("/dev/no-such-device") : QStringLiteral("/dev/zero");
     if (kind == "file")
         WriteFile(link, "mine");
     else
         QVERIFY(QFile::link(target, link));
-    QByteArray pidText;
-    if (kind == "running")
-        pidText = "1\n"; // init runs as long as the machine does
-    if (kind == "garbage")
-        pidText = "not a number\n";
-    if (!pidText.isEmpty())
-        WriteFile(link + ".pid", pidText);
+    const QByteArray idPath = QFile::encodeName(link + ".pid");
+    int held = -1;
+    if (idFile == "pipe")
+        QCOMPARE(::mkfifo(idPath.constData(), 0600), 0);
+    if (idFile == "held") {
+        WriteFile(link + ".pid", "1\n");
+        held = ::open(idPath.constData(), O_RDONLY | O_CLOEXEC);
+        QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+    }
 
     {
         const sim::PortLink published(QStringLiteral("COM6"), QStringLiteral("/dev/null"));
@@ -161,17 +178,34 @@ void PortLinkTest::leavesOthersLinksAlone()
     } else {
         QCOMPARE(QFileInfo(link).symLinkTarget(), target);
     }
-    if (!pidText.isEmpty())
-        QCOMPARE(ReadAll(link + ".pid"), pidText);
-    else
+    struct stat info {};
+    if (idFile == "none")
         QVERIFY(!QFileInfo::exists(link + ".pid"));
+    else
+        QCOMPARE(::lstat(idPath.constData(), &info), 0);
+    if (idFile == "pipe")
+        QVERIFY(S_ISFIFO(info.st_mode));
+    if (held >= 0) {
+        QCOMPARE(ReadAll(link + ".pid"), QByteArray("1\n"));
+        ::close(held);
+    }
+}
+
+void PortLinkTest::replacesLeftoverOfAnEndedRun_data()
+{
+    // Without its lock an id file proves nothing, whatever pid it names: pids are reused.
+    QTest::addColumn<QByteArray>("idText");
+    QTest::newRow("an ended process") << QByteArray::number(EndedPid()) + '\n';
+    QTest::newRow("a running process") << QByteArray("1\n"); // init runs as long as the machine does
+    QTest::newRow("garbage") << QByteArray("not a number\n");
 }
 
 void PortLinkTest::replacesLeftoverOfAnEndedRun()
 {
+    QFETCH(QByteArray, idText);
     const QString link = Folder() + QStringLiteral("/COM6");
     QVERIFY(QFile::link(QStringLiteral("/dev/pts/no-longer"), link));
-    WriteFile(link + ".pid", QByteArray::number(EndedPid()) + '\n');
+    WriteFile(link + ".pid", idText);
     {
         const sim::PortLink published(QStringLiteral("COM6"), QStringLiteral("/dev/null"));
         QCOMPARE(published.Result(), sim::PortLink::Outcome::Published);
@@ -180,6 +214,23 @@ void PortLinkTest::replacesLeftoverOfAnEndedRun()
         QCOMPARE(ReadAll(link + ".pid").trimmed(), QByteArray::number(getpid()));
     }
     QVERIFY(!QFileInfo(link).isSymLink());
+}
+
+void PortLinkTest::idFileIsLockedWhilePublished()
+{
+    const QString link = Folder() + QStringLiteral("/COM6");
+    const QByteArray idPath = QFile::encodeName(link + ".pid");
+    {
+        const sim::PortLink published(QStringLiteral("COM6"), QStringLiteral("/dev/null"));
+        QCOMPARE(published.Result(), sim::PortLink::Outcome::Published);
+        const int probe = ::open(idPath.constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(probe >= 0);
+        QCOMPARE(::flock(probe, LOCK_SH | LOCK_NB), -1);
+        QCOMPARE(errno, EWOULDBLOCK);
+        ::close(probe);
+        QCOMPARE(devlink::PortDevicePath(QStringLiteral("COM6")), QStringLiteral("/dev/null"));
+    }
+    QVERIFY(!QFileInfo::exists(link + ".pid"));
 }
 
 void PortLinkTest::leavesALinkReplacedMeanwhile()

@@ -119,6 +119,7 @@ private slots:
     void typedTextIsTakenAsTyped();
     void pathTextConnects();
     void failedOpenSaysWhy();
+    void leftoverLinkOpensNothingForeign_data();
     void leftoverLinkOpensNothingForeign();
 
 private:
@@ -224,21 +225,33 @@ void PortPromptTest::failedOpenSaysWhy()
     QCOMPARE(said, QByteArray("quelvarin: COM64 (/dev/ttyUSB31): nicht vorhanden\n"));
 }
 
+void PortPromptTest::leftoverLinkOpensNothingForeign_data()
+{
+    // The id file's pid: one that has ended, or one that runs but holds no lock on the file.
+    QTest::addColumn<bool>("running");
+    QTest::newRow("an ended process") << false;
+    QTest::newRow("a running process") << true;
+}
+
 // After a kill -9 of the device its link stays; a terminal that now has that number must not
-// be opened, switched to raw 19200 baud or listed.
+// be opened, switched to raw 19200 baud or listed, whatever process now has the pid.
 void PortPromptTest::leftoverLinkOpensNothingForeign()
 {
+    QFETCH(bool, running);
     sim::PseudoTerminal foreign;
     QVERIFY(foreign.IsOpen());
     const QString link = devlink::PortLinkFolder() + QStringLiteral("/COM7");
     QVERIFY(QFile::link(foreign.SlavePath(), link));
-    const pid_t ended = fork();
-    if (ended == 0)
-        _exit(0);
-    QCOMPARE(waitpid(ended, nullptr, 0), ended);
+    pid_t pid = 1; // init runs as long as the machine does
+    if (!running) {
+        pid = fork();
+        if (pid == 0)
+            _exit(0);
+        QCOMPARE(waitpid(pid, nullptr, 0), pid);
+    }
     QFile pidFile(link + QStringLiteral(".pid"));
     QVERIFY(pidFile.open(QIODevice::WriteOnly));
-    pidFile.write(QByteArray::number(ended) + '\n');
+    pidFile.write(QByteArray::number(pid) + '\n');
     pidFile.close();
     QVERIFY(devlink::IsLeftoverLink(link));
 
