@@ -65,6 +65,20 @@ PortCheck CheckPort(const QString& devicePath, const QStringList& lockFolders)
     return {};
 }
 
+QString LockInTheWay(const QString& devicePath, const QStringList& lockFolders)
+{
+    for (const QString& folder : lockFolders) {
+        if (::access(QFile::encodeName(folder).constData(), R_OK | W_OK | X_OK) != 0)
+            continue;
+        const QString lock = LockFileOf(devicePath, folder);
+        struct stat info {};
+        if (::stat(QFile::encodeName(lock).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+            return lock;
+        return {};
+    }
+    return {};
+}
+
 PortCheck ExplainFailedOpen(const QString& devicePath, bool qtSawPermissionError)
 {
     const PortCheck seen = CheckPort(devicePath);

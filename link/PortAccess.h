@@ -25,6 +25,11 @@ inline const QStringList LockFolders = {
 // opening a port can reset the board behind it.
 PortCheck CheckPort(const QString& devicePath, const QStringList& lockFolders = LockFolders);
 
+// The lock file Qt would take for devicePath when something else than a regular file (a FIFO,
+// a folder) stands under its name in the first lock folder this user may write, else empty.
+// Qt reads a lock it finds, and on a FIFO it would wait for good: such a port is not opened.
+QString LockInTheWay(const QString& devicePath, const QStringList& lockFolders = LockFolders);
+
 // Why an open of devicePath failed. Opens the device once itself to ask the system, so only for
 // a port the user asked for. qtSawPermissionError: the open was refused as denied, which a lock
 // held by another program also gives. Free when the system names no reason.

@@ -25,6 +25,13 @@ QString TypedPortName(const QString& portName)
     return portName.startsWith(DevicePrefix) ? portName.mid(DevicePrefix.size()) : portName;
 }
 
+bool NameRunsOn(const QString& text)
+{
+    if (text.startsWith(QLatin1Char('/')) || text.indexOf(QLatin1Char(':')) == 4)
+        return false;
+    return text.size() > 5 && text.at(5) != QLatin1Char(':');
+}
+
 std::optional<int> ComPortNumber(const QString& name)
 {
     // Anchored as a whole: "$" alone would also accept a name with a newline after it.

@@ -27,6 +27,11 @@ PortTextParts SplitPortText(const QString& text);
 // The name as typed, without the DevicePrefix the split put before it: "COM12".
 QString TypedPortName(const QString& portName);
 
+// True when the name part runs on past its five characters: position 5 or 6 (counting from 1)
+// holds neither ":" nor the end ("COM100", "COM10x:9600"). Cutting such a text would open a port
+// the user did not name, so it opens nothing. Device paths never run on.
+bool NameRunsOn(const QString& text);
+
 // The n of COM1..COM99 (any case, no leading zero, nothing before or after), else nullopt.
 // The program and the simulated device both read port names with it.
 std::optional<int> ComPortNumber(const QString& name);

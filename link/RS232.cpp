@@ -81,6 +81,9 @@ int RS232::OpenPort(const QString& portText)
     portText_ = portText;
     refusal_.clear();
     succeeded_ = false;
+    device_.clear();
+    if (NameRunsOn(portText))
+        return 0;
 
     device_ = PortDevicePath(SplitPortText(portText).PortName);
     if (device_.isEmpty())
@@ -91,6 +94,8 @@ int RS232::OpenPort(const QString& portText)
         refusal_ = PortCheckText(check);
     else if (!IsSerialNode(device_))
         refusal_ = PortCheckText({PortAccess::NotSerial, {}});
+    else if (const QString lock = LockInTheWay(device_); !lock.isEmpty())
+        refusal_ = QStringLiteral("Sperrdatei %1 ist keine Datei").arg(lock);
     if (!refusal_.isEmpty())
         return 0;
 
@@ -115,6 +120,9 @@ QString RS232::OpenFailure() const
 {
     if (succeeded_ || portText_.isNull())
         return {};
+    if (NameRunsOn(portText_))
+        return QStringLiteral("„%1“ ist kein Portname: nach COM1..COM99 muss „:“ oder das Ende folgen")
+            .arg(portText_.section(QLatin1Char(':'), 0, 0));
     if (device_.isEmpty())
         return QStringLiteral("„%1“ ist kein Port (COM1..COM99 oder ein Gerät unter /dev)")
             .arg(TypedPortName(SplitPortText(portText_).PortName));

@@ -55,6 +55,7 @@ private slots:
     void convertRefusesAPlantedLink();
     void portsIgnoresAPipeForAnIdFile();
     void captureTimesOutWithAPipeForAnIdFile();
+    void captureOpensNothingForANameRunningOn();
 
 private:
     QString Path(const QString& name) const { return files_->filePath(name); }
@@ -148,12 +149,28 @@ void CliFaultsTest::captureTimesOutWithAPipeForAnIdFile()
     QVERIFY(QFile::link(device.SlavePath(), link));
     QVERIFY(!MakePipe(link + QStringLiteral(".pid")).isEmpty());
 
-    const Outcome outcome = Run({QStringLiteral("capture"), QStringLiteral("--port"), QStringLiteral("COM5"),
-                                 QStringLiteral("--timeout"), QStringLiteral("1"), QStringLiteral("-o"),
-                                 Path(QStringLiteral("never.dat"))});
+    const Outcome outcome =
+        Run({QStringLiteral("capture"), QStringLiteral("--port"), QStringLiteral("COM5"), QStringLiteral("--timeout"),
+             QStringLiteral("1"), QStringLiteral("-o"), Path(QStringLiteral("never.dat"))});
     QVERIFY(outcome.returned);
     QCOMPARE(outcome.exitCode, 1);
     QCOMPARE(outcome.errors, QStringLiteral("quelvarin-cli: no complete answer within 1 s; nothing written\n"));
+}
+
+void CliFaultsTest::captureOpensNothingForANameRunningOn()
+{
+    // Cut at five characters, "COM109:9600" would capture from COM10 with the settings dropped.
+    sim::Device device(sim::DeviceOptions{});
+    QVERIFY(device.IsOpen());
+    QVERIFY(QFile::link(device.SlavePath(), devlink::PortLinkFolder() + QStringLiteral("/COM10")));
+    const QString output = Path(QStringLiteral("wrong.dat"));
+    const Outcome outcome = Run({QStringLiteral("capture"), QStringLiteral("--port"), QStringLiteral("COM109:9600"),
+                                 QStringLiteral("--timeout"), QStringLiteral("2"), QStringLiteral("-o"), output});
+    QVERIFY(outcome.returned);
+    QCOMPARE(outcome.exitCode, 1);
+    QCOMPARE(outcome.errors, QStringLiteral("quelvarin-cli: cannot open port 'COM109:9600': „COM109“ ist kein "
+                                            "Portname: nach COM1..COM99 muss „:“ oder das Ende folgen\n"));
+    QVERIFY(!QFile::exists(output));
 }
 
 QTEST_GUILESS_MAIN(CliFaultsTest)

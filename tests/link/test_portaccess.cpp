@@ -78,6 +78,8 @@ private slots:
     void lockFileOfARunningProcess();
     void lockThatIsNoFileCountsAsNone_data();
     void lockThatIsNoFileCountsAsNone();
+    void lockInTheWayOfTheOpen_data();
+    void lockInTheWayOfTheOpen();
     void portHeldOpenIsInUse();
     void reasonOfAFailedOpen_data();
     void reasonOfAFailedOpen();
@@ -177,6 +179,36 @@ void PortAccessTest::lockThatIsNoFileCountsAsNone()
         ::close(::open(fifoName.constData(), O_WRONLY | O_NONBLOCK)); // frees a reader waiting in its open
     QVERIFY(returned);
     QCOMPARE(check.get(), PortAccess::Free);
+}
+
+void PortAccessTest::lockInTheWayOfTheOpen_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("inTheWay");
+    QTest::newRow("no lock") << "none" << false;
+    QTest::newRow("a lock file") << "file" << false;
+    QTest::newRow("a pipe") << "pipe" << true;
+    QTest::newRow("a folder") << "folder" << true;
+}
+
+// Qt reads the lock it finds in the first folder it may write; the folders after it do not count.
+void PortAccessTest::lockInTheWayOfTheOpen()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, inTheWay);
+    QTemporaryDir first, second;
+    const QString lock = first.filePath(LockName(pty_->SlavePath()));
+    const QByteArray lockName = QFile::encodeName(lock);
+    if (kind == u"file")
+        QVERIFY(WriteFile(lock, "1\n"));
+    if (kind == u"pipe")
+        QCOMPARE(::mkfifo(lockName.constData(), 0666), 0);
+    if (kind == u"folder")
+        QVERIFY(QDir().mkdir(lock));
+    QCOMPARE(::mkfifo(QFile::encodeName(second.filePath(LockName(pty_->SlavePath()))).constData(), 0666), 0);
+    const QString missing = dir_.filePath(QStringLiteral("no-such-folder"));
+    QCOMPARE(devlink::LockInTheWay(pty_->SlavePath(), {missing, first.path(), second.path()}),
+             inTheWay ? lock : QString());
 }
 
 // Another program that holds the port has locked it; the list sees the lock without opening.

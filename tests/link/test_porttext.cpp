@@ -34,6 +34,8 @@ private slots:
     void deviceTable();
     void typedName_data();
     void typedName();
+    void nameRunsOn_data();
+    void nameRunsOn();
     void comNumber_data();
     void comNumber();
     void linkFolderComesFirst();
@@ -208,6 +210,32 @@ void PortTextTest::settings()
     QVERIFY(parsed.Parity == parity);
     QVERIFY(parsed.DataBits == dataBits);
     QVERIFY(parsed.StopBits == stopBits);
+}
+
+void PortTextTest::nameRunsOn_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("runsOn");
+    QTest::newRow("COM100") << "COM100" << true;
+    QTest::newRow("COM10x") << "COM10x" << true;
+    QTest::newRow("COM10999") << "COM10999" << true;
+    QTest::newRow("COM10.5 with settings") << "COM10.5:19200,N,8,1" << true;
+    QTest::newRow("COM109 with settings") << "COM109:9600" << true;
+    QTest::newRow("five characters, then a comma") << "COM10,9600" << true;
+    QTest::newRow("five characters") << "COM10" << false;
+    QTest::newRow("five characters and settings") << "COM10:19200,N,8,1" << false;
+    QTest::newRow("four characters and settings") << "COM6:19200,N,8,1" << false;
+    QTest::newRow("four characters") << "COM6" << false;
+    QTest::newRow("four and junk") << "COM6x" << false; // no COM name, opens nothing anyway
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("a device path") << "/dev/ttyUSB0:9600" << false;
+}
+
+void PortTextTest::nameRunsOn()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, runsOn);
+    QCOMPARE(devlink::NameRunsOn(text), runsOn);
 }
 
 void PortTextTest::deviceTable_data()

@@ -119,6 +119,8 @@ private slots:
     void typedTextIsTakenAsTyped();
     void pathTextConnects();
     void failedOpenSaysWhy();
+    void nameRunningOnOpensNothing_data();
+    void nameRunningOnOpensNothing();
     void leftoverLinkOpensNothingForeign_data();
     void leftoverLinkOpensNothingForeign();
 
@@ -223,6 +225,41 @@ void PortPromptTest::failedOpenSaysWhy()
     const QByteArray said = standardError.Text();
     QCOMPARE(form->windowTitle(), QStringLiteral("Quelvarin V1.19 | disconnected"));
     QCOMPARE(said, QByteArray("quelvarin: COM64 (/dev/ttyUSB31): nicht vorhanden\n"));
+}
+
+void PortPromptTest::nameRunningOnOpensNothing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("COM100") << "COM100"
+                            << "COM100";
+    QTest::newRow("COM10x") << "COM10x"
+                            << "COM10x";
+    QTest::newRow("COM10.5 with settings") << "COM10.5:19200,N,8,1"
+                                           << "COM10.5";
+    QTest::newRow("COM109 with settings") << "COM109:9600"
+                                          << "COM109";
+}
+
+// Cutting the name at five characters would open COM10, which the user did not name.
+void PortPromptTest::nameRunningOnOpensNothing()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    const QString link = devlink::PortLinkFolder() + QStringLiteral("/COM10");
+    QVERIFY(QFile::link(com9_.SlavePath(), link));
+    const speed_t before = LineSpeed(com9_.MasterFd());
+    testsupport::AcceptPrompt(text);
+    StandardErrorCapture standardError;
+    auto form = std::make_unique<TForm1>();
+    const QByteArray said = standardError.Text();
+    QFile::remove(link);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Quelvarin V1.19 | disconnected"));
+    QCOMPARE(QString::fromUtf8(said),
+             QStringLiteral("quelvarin: „%1“ ist kein Portname: nach COM1..COM99 muss „:“ oder das Ende folgen\n")
+                 .arg(name));
+    QVERIFY(!form->Startsampling->isEnabled());
+    QCOMPARE(LineSpeed(com9_.MasterFd()), before);
 }
 
 void PortPromptTest::leftoverLinkOpensNothingForeign_data()
