@@ -62,6 +62,15 @@ bool MaskEdit::PassesOwnCheck() const
     return !isModified() || FirstGap() < 0;
 }
 
+bool MaskEdit::RunOwnCheck()
+{
+    if (PassesOwnCheck())
+        return true;
+    TakeFocusBack();
+    ReportInvalidInput();
+    return false;
+}
+
 void MaskEdit::ReportInvalidInput()
 {
     setCursorPosition(FirstGap());

@@ -13,6 +13,10 @@ class MaskEdit : public QLineEdit {
 public:
     explicit MaskEdit(QWidget* parent);
 
+    // The field's own check as leaving it runs it, for a control that takes no focus: on failure
+    // the error shows and the focus stays in the field (or comes back to it).
+    bool RunOwnCheck();
+
 signals:
     // Focus gained or lost by moving within the window; not emitted when the window itself is
     // switched, nor when the field takes the focus back after its own check failed.

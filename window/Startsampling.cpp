@@ -21,7 +21,7 @@ void TForm1::StartsamplingClick()
         EndRun(); // abandoned: the capture shown stays
         return;
     }
-    if (!Link->PortHandle())
+    if (!Link->PortHandle() || !TriggerMaskPassesExitChecks())
         return;
 
     Run = new devlink::AcquisitionRun(*Link, this);

@@ -20,6 +20,17 @@ void TForm1::TriggerMaskExit()
         TriggerMask->setText(SavedTriggerMask);
 }
 
+bool TForm1::TriggerMaskPassesExitChecks()
+{
+    if (!TriggerMask->RunOwnCheck())
+        return false;
+    if (IsBinaryText(TriggerMask->displayText()))
+        return true;
+    TriggerMask->setText(SavedTriggerMask);
+    TriggerMask->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 bool TForm1::IsBinaryText(const QString& text)
 {
     // Only the first eight places are looked at; the field always gives eight.

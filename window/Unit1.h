@@ -111,6 +111,9 @@ public:
     void TriggerMaskEnter();
     void TriggerMaskExit();
     bool IsBinaryText(const QString& text);
+    // The checks leaving the field runs, run by Start, which takes no focus; false keeps the
+    // focus in the field.
+    bool TriggerMaskPassesExitChecks();
 
     // Sampling file.
     void BtnStoreClick();

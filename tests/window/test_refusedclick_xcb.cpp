@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A real click away from a trigger mask that fails its check is lost: the box shows, and the
-// control clicked (Zoom x4) does not act, whichever check refused the text.
+// control clicked (Zoom x4) does not act, whichever check refused the text. A real click on Start,
+// which takes no focus, runs the same checks and sends nothing.
+#include "link/PortDevice.h"
 #include "platform/MaskEdit.h"
+#include "sim/Device.h"
 #include "tests/support/PromptAnswer.h"
 #include "tests/support/X11Window.h"
 #include "window/Application.h"
@@ -10,9 +13,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 class RefusedClickTest : public QObject {
     Q_OBJECT
@@ -21,6 +27,8 @@ private slots:
     void initTestCase();
     void clickOnZoomIsLost_data();
     void clickOnZoomIsLost();
+    void clickOnStartSendsNothing_data();
+    void clickOnStartSendsNothing();
 
 private:
     QTemporaryDir config_;
@@ -86,6 +94,59 @@ void RefusedClickTest::clickOnZoomIsLost()
     QCOMPARE(mask->displayText(), maskAfter);
     if (focusStays)
         QTRY_VERIFY(mask->hasFocus());
+}
+
+void RefusedClickTest::clickOnStartSendsNothing_data()
+{
+    clickOnZoomIsLost_data();
+}
+
+void RefusedClickTest::clickOnStartSendsNothing()
+{
+    QFETCH(QString, digit);
+    QFETCH(QString, message);
+    QFETCH(QString, maskAfter);
+    sim::Device device;
+    QVERIFY(device.IsOpen());
+    const QString link = devlink::PortLinkFolder() + QStringLiteral("/COM6");
+    QVERIFY(QDir().mkpath(devlink::PortLinkFolder()));
+    QFile::remove(link);
+    QVERIFY(QFile::link(device.SlavePath(), link));
+    testsupport::AcceptPrompt(QStringLiteral("COM6:19200,N,8,1"));
+    { // the window and its port go before the device, so the line is never seen lost
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(form.Startsampling->isEnabled());
+
+        platform::MaskEdit* mask = form.TriggerMask;
+        QVERIFY(testsupport::RealClick(mask->mapToGlobal(mask->rect().center())));
+        QTRY_VERIFY(mask->hasFocus());
+        QTest::keyClick(mask, Qt::Key_Home);
+        if (digit.isEmpty())
+            QTest::keyClick(mask, Qt::Key_Delete);
+        else
+            QTest::keyClicks(mask, digit);
+
+        QString shown;
+        testsupport::OnNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            shown = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QVERIFY(testsupport::RealClick(form.Startsampling->mapToGlobal(form.Startsampling->rect().center())));
+        QTRY_COMPARE(shown, message);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY(form.isActiveWindow());
+
+        QVERIFY(!form.RunInProgress());
+        QCOMPARE(mask->displayText(), maskAfter);
+        QTRY_VERIFY(mask->hasFocus());
+        QCOMPARE(device.Received(), QByteArray());
+    }
 }
 
 QTEST_MAIN(RefusedClickTest)

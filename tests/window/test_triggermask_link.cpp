@@ -32,7 +32,8 @@ private slots:
 
     void acquisitionSendsTheMaskKept_data();
     void acquisitionSendsTheMaskKept();
-    void startTakesNoFocusAndChecksNothing();
+    void startRunsTheFieldsChecks_data();
+    void startRunsTheFieldsChecks();
     void loadingLeavesTheMaskAlone();
 
 private:
@@ -132,22 +133,68 @@ void TriggerMaskLinkTest::acquisitionSendsTheMaskKept()
     QCOMPARE(AcquireMask(device), sent);
 }
 
-void TriggerMaskLinkTest::startTakesNoFocusAndChecksNothing()
+void TriggerMaskLinkTest::startRunsTheFieldsChecks_data()
 {
+    // Typed over 00000000 from the first position, then positions cleared with Delete; what Start
+    // then shows and what the field holds after it; no box: the request goes out with that byte.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("deletes");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("maskAfter");
+    QTest::addColumn<int>("sent");
+    const QString invalid = QStringLiteral("Ungültiger Eingabewert. Benutzen Sie die ESC-Taste, um die Änderungen "
+                                           "rückgängig zu machen.");
+    QTest::newRow("empty positions") << "21" << 2 << "21__0000" << invalid << "21__0000" << -1;
+    QTest::newRow("not binary") << "21" << 0 << "21000000"
+                                << "kein Binärwert!"
+                                << "00000000" << -1;
+    QTest::newRow("binary") << "1001" << 0 << "10010000" << QString() << "10010000" << 0x90;
+}
+
+// Start takes no focus, so it runs the checks that leaving the field would: a mask that fails
+// them sends nothing and the focus stays in the field.
+void TriggerMaskLinkTest::startRunsTheFieldsChecks()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, deletes);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    QFETCH(QString, maskAfter);
+    QFETCH(int, sent);
     sim::Device device;
     const auto closeFirst = qScopeGuard([this] { CloseWindowAndPort(); });
     OpenWindowOn(device);
     window_->EnterField();
-    window_->Type(QStringLiteral("12"));
-    window_->Key(Qt::Key_Delete);
-    QCOMPARE(form_->TriggerMask->displayText(), QStringLiteral("12_00000"));
+    window_->Type(typed);
+    for (int i = 0; i < deletes; ++i) {
+        window_->Key(Qt::Key_Delete);
+        window_->Key(Qt::Key_Right);
+    }
+    QCOMPARE(form_->TriggerMask->displayText(), shown);
 
-    QCOMPARE(AcquireMask(device), 0x80); // only the 1 counts; the 2 and the gap send 0
-    QVERIFY(form_->TriggerMask->hasFocus());
-    testsupport::SettleEvents();
-    QVERIFY(window_->Boxes().isEmpty());
+    if (sent >= 0) {
+        QCOMPARE(AcquireMask(device), sent);
+        QVERIFY(window_->Boxes().isEmpty());
+    } else {
+        QTest::mouseClick(form_->Startsampling, Qt::LeftButton);
+        QVERIFY(testsupport::WaitFor([this] { return !window_->Boxes().isEmpty(); }));
+        QCOMPARE(window_->Boxes().constFirst().text, message);
+        QVERIFY(!form_->RunInProgress());
+        testsupport::SettleEvents();
+        QVERIFY(device.Received().isEmpty());
+        QCOMPARE(window_->Boxes().size(), 1);
+    }
+    QTRY_VERIFY(form_->TriggerMask->hasFocus());
+    QCOMPARE(form_->TriggerMask->displayText(), maskAfter);
     QCOMPARE(window_->Exited().count(), 0);
-    QCOMPARE(form_->TriggerMask->displayText(), QStringLiteral("12_00000"));
+    if (sent >= 0)
+        return;
+    // The refused Start left nothing behind: the next one sends the mended mask first.
+    window_->Key(Qt::Key_Home);
+    window_->Type(QStringLiteral("01100000"));
+    QCOMPARE(AcquireMask(device), 0x60);
+    QCOMPARE(device.Received().size(), 2);
 }
 
 void TriggerMaskLinkTest::loadingLeavesTheMaskAlone()
