@@ -2,7 +2,9 @@
 #include "sim/DeviceCommandLine.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,8 +19,13 @@ namespace {
 
 int Count(const QCommandLineParser& parser, const QString& name, int lowest)
 {
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("\\+?[0-9]+")));
+    const QString text = parser.value(name).trimmed();
     bool ok = false;
-    const int value = parser.value(name).toInt(&ok);
+    const int value = text.toInt(&ok);
+    // A number too large for the count is no number below the lowest.
+    if (!ok && digits.match(text).hasMatch())
+        Fail(QStringLiteral("--%1 wants a whole number of at most %2").arg(name).arg(INT_MAX));
     if (!ok || value < lowest)
         Fail(QStringLiteral("--%1 wants a whole number of at least %2").arg(name).arg(lowest));
     return value;

@@ -239,6 +239,10 @@ void PortAccessTest::reasonOfAFailedOpen_data()
                                     << "/dev/null: keine serielle Leitung";
     QTest::newRow("linked to a file") << "COM7:19200,N,8,1"
                                       << "COM7 (%1/capture.dat): keine serielle Leitung";
+    QTest::newRow("link that leads nowhere") << "COM22:19200,N,8,1"
+                                             << "COM22 (/dev/nonexistent): nicht vorhanden";
+    QTest::newRow("name running on") << "COM109:9600"
+                                     << "„COM109“ ist kein Portname: nach COM1..COM99 muss „:“ oder das Ende folgen";
     QTest::newRow("not a port name") << "LPT1:19200,N,8,1"
                                      << "„LPT1“ ist kein Port (COM1..COM99 oder ein Gerät unter /dev)";
     QTest::newRow("path elsewhere") << "/tmp/ttyUSB0:19200,N,8,1"
@@ -252,6 +256,9 @@ void PortAccessTest::reasonOfAFailedOpen()
     const QString link = devlink::PortLinkFolder() + QStringLiteral("/COM7");
     QFile::remove(link);
     QVERIFY(QFile::link(dir_.filePath(QStringLiteral("capture.dat")), link));
+    const QString dangling = devlink::PortLinkFolder() + QStringLiteral("/COM22");
+    QFile::remove(dangling);
+    QVERIFY(QFile::link(QStringLiteral("/dev/nonexistent"), dangling));
     devlink::RS232 port;
     QCOMPARE(port.OpenPort(text), 0);
     QCOMPARE(port.OpenFailure(), reason.replace(QStringLiteral("%1"), QDir(dir_.path()).canonicalPath()));

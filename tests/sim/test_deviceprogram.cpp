@@ -224,6 +224,10 @@ void DeviceProgramTest::badOptionsEndWithAMessage_data()
     QTest::newRow("port") << QStringList{"--port", "LPT1"} << QByteArray("not a port name");
     QTest::newRow("pattern") << QStringList{"--pattern", "noise"} << QByteArray("unknown pattern");
     QTest::newRow("count") << QStringList{"--stop-after", "-3"} << QByteArray("--stop-after");
+    QTest::newRow("count past the largest")
+        << QStringList{"--extra", "999999999999"} << QByteArray("--extra wants a whole number of at most 2147483647");
+    QTest::newRow("count far below") << QStringList{"--extra", "-999999999999"}
+                                     << QByteArray("--extra wants a whole number of at least 0");
     QTest::newRow("pacing") << QStringList{"--fast", "--baud", "9600"} << QByteArray("exclude");
 }
 
