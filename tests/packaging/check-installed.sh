@@ -55,6 +55,16 @@ for page in "$prefix"/share/man/man1/*.1.gz; do
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
 done
 
+# Every page points to the pages of the other programs.
+for page in "$prefix"/share/man/man1/*.1.gz; do
+  name=$(basename "$page" .1.gz)
+  see_also=$(LC_ALL=C MANWIDTH=1000 man -l "$page" 2>/dev/null | sed -n '/^SEE ALSO/,/^[^ ]/p')
+  for other in "$prefix"/share/man/man1/*.1.gz; do
+    other=$(basename "$other" .1.gz)
+    [ "$other" = "$name" ] || grep -qF "$other(1)" <<<"$see_also" || fail "$name.1.gz: SEE ALSO lacks $other(1)"
+  done
+done
+
 # A relocatable install names neither the sources nor the build folder.
 for dir in "$source_dir/" "$build_dir/"; do
   found=$(grep -rlF "$dir" "$prefix" || true)

@@ -22,6 +22,7 @@ cases=(
   "build folder named~printf '%s/x\\n' \"\$BUILD\" >> share/doc/quelvarin/copyright~names $(realpath "$2")/"
   "broken menu entry~sed -i 's/^Type=Application/Type=Program/' share/applications/$id.desktop~desktop-file-validate"
   "AppStream file without summary~sed -i '/<summary/d' share/metainfo/$id.metainfo.xml~appstreamcli validate"
+  "page without the others~zcat share/man/man1/quelvarin.1.gz | sed '/^\\.BR quelvarin\\\\-cli (1),\$/d' | gzip -n > p && mv p share/man/man1/quelvarin.1.gz~quelvarin.1.gz: SEE ALSO lacks quelvarin-cli(1)"
   "man page warning~printf '.TH X 1\\n.BOGUS\\n' | gzip -n > share/man/man1/quelvarin.1.gz~quelvarin.1.gz:"
 )
 failures=0
