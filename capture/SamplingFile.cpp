@@ -49,54 +49,71 @@ QByteArray ToByteArray(const SamplingFileBytes& bytes)
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
-SamplingFileRead ReadSamplingFile(const QString& path)
+FileHead ReadFileHead(const QString& path, qsizetype maxBytes)
 {
-    SamplingFileRead result;
+    FileHead head;
     const QByteArray name = QFile::encodeName(path);
     // Only regular files: opening a FIFO would wait for a writer for good, and opening a device
     // can act on it. Checked before the open and again on what was opened.
     struct stat info {};
     if (::stat(name.constData(), &info) != 0) {
-        result.error = platform::IoErrorFromErrno(errno);
-        return result;
+        head.error = platform::IoErrorFromErrno(errno);
+        return head;
     }
-    if ((result.error = NotAPlainFile(info)))
-        return result;
+    if ((head.error = NotAPlainFile(info)))
+        return head;
     int fd = -1;
     do
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        result.error = platform::IoErrorFromErrno(errno);
-        return result;
+        head.error = platform::IoErrorFromErrno(errno);
+        return head;
     }
-    if (::fstat(fd, &info) != 0 || (result.error = NotAPlainFile(info))) {
-        if (!result.error)
-            result.error = platform::IoErrorFromErrno(errno);
+    if (::fstat(fd, &info) != 0 || (head.error = NotAPlainFile(info))) {
+        if (!head.error)
+            head.error = platform::IoErrorFromErrno(errno);
         ::close(fd);
-        return result;
+        return head;
     }
 
-    SamplingFileBytes bytes{};
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    head.bytes.resize(maxBytes);
+    qsizetype got = 0;
+    while (got < maxBytes) {
+        const ssize_t n = ::read(fd, head.bytes.data() + got, static_cast<std::size_t>(maxBytes - got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            result.error = platform::IoErrorFromErrno(errno);
+            head.error = platform::IoErrorFromErrno(errno);
             break;
         }
-        if (n == 0) {
-            result.error = platform::IoError{platform::IoReadPastEnd};
+        if (n == 0)
             break;
-        }
-        got += static_cast<std::size_t>(n);
+        got += n;
     }
     ::close(fd);
-    if (!result.error)
-        result.record = DecodeSamplingFile(bytes);
+    head.bytes.truncate(head.error ? 0 : got);
+    return head;
+}
+
+SamplingFileRead ReadSamplingFile(const QString& path)
+{
+    SamplingFileRead result;
+    const FileHead head = ReadFileHead(path, SamplingFileSize);
+    if (head.error)
+        result.error = head.error;
+    else if (head.bytes.size() < SamplingFileSize)
+        result.error = platform::IoError{platform::IoReadPastEnd};
+    else
+        result.record = DecodeSamplingFile(head.bytes);
     return result;
+}
+
+SamplingRecord DecodeSamplingFile(const QByteArray& bytes)
+{
+    SamplingFileBytes file{};
+    std::copy_n(reinterpret_cast<const std::uint8_t*>(bytes.constData()), file.size(), file.begin());
+    return DecodeSamplingFile(file);
 }
 
 } // namespace capture

@@ -33,6 +33,8 @@ struct SamplingRecord {
 // trigger position are kept.
 SamplingFileBytes EncodeSamplingFile(int rateIndex, std::int32_t triggerPos, const SampleArray& samples);
 SamplingRecord DecodeSamplingFile(const SamplingFileBytes& bytes);
+// The first 2003 of at least as many bytes.
+SamplingRecord DecodeSamplingFile(const QByteArray& bytes);
 
 // The bytes as the file's content.
 QByteArray ToByteArray(const SamplingFileBytes& bytes);
@@ -41,6 +43,15 @@ struct SamplingFileRead {
     std::optional<platform::IoError> error; // set: nothing was taken from the file
     SamplingRecord record;
 };
+
+struct FileHead {
+    std::optional<platform::IoError> error;
+    QByteArray bytes; // fewer than asked for when the file is shorter
+};
+
+// Opens the file for reading only and reads at most maxBytes from its start. Only a regular file
+// (or a link to one) is read; anything else is refused (access denied) unopened.
+FileHead ReadFileHead(const QString& path, qsizetype maxBytes);
 
 // Opens the file for reading only and reads its first 2003 bytes; more are never read. Only a
 // regular file (or a link to one) is read; anything else is refused (access denied) unopened.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ConvertCommand.h"
 
-#include "capture/SamplingFile.h"
 #include "cli/FileErrors.h"
 #include "cli/OutputFile.h"
 
@@ -11,11 +10,9 @@ namespace cli {
 
 int RunConvert(const ConvertArguments& arguments)
 {
-    const capture::SamplingFileRead read = capture::ReadSamplingFile(arguments.Input);
-    std::optional<QString> error;
-    if (read.error) {
-        error = FileErrorLine(QStringLiteral("read"), arguments.Input, *read.error);
-    } else {
+    const interchange::CaptureLoad read = interchange::LoadCaptureFile(arguments.Input);
+    std::optional<QString> error = LoadFailureLine(arguments.Input, read);
+    if (!error) {
         const CaptureData data{read.record.samples, read.record.triggerPos, read.record.rateIndex};
         error = WriteCaptureFile(arguments.Output, *OutputFormatFor(arguments.Output), data);
     }

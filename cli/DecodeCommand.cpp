@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/DecodeCommand.h"
 
-#include "capture/SamplingFile.h"
 #include "cli/DecoderArguments.h"
 #include "cli/FileErrors.h"
 #include "decode/AnnotationTable.h"
@@ -50,9 +49,9 @@ int RunDecode(const DecodeArguments& arguments)
         PrintError(*fault);
         return 2;
     }
-    const capture::SamplingFileRead read = capture::ReadSamplingFile(arguments.Input);
-    if (read.error) {
-        PrintError(FileErrorLine(QStringLiteral("read"), arguments.Input, *read.error));
+    const interchange::CaptureLoad read = interchange::LoadCaptureFile(arguments.Input);
+    if (const auto failure = LoadFailureLine(arguments.Input, read)) {
+        PrintError(*failure);
         return 1;
     }
     const decode::DecodeResult result =

@@ -26,4 +26,13 @@ QString FileErrorLine(const QString& verb, const QString& path, const platform::
     return QStringLiteral("cannot %1 '%2': %3").arg(verb, path, Reason(error));
 }
 
+std::optional<QString> LoadFailureLine(const QString& path, const interchange::CaptureLoad& load)
+{
+    if (load.error)
+        return FileErrorLine(QStringLiteral("read"), path, *load.error);
+    if (load.refused)
+        return QStringLiteral("cannot read '%1': %2").arg(path, interchange::LoadRefusalTextEnglish(*load.refused));
+    return std::nullopt;
+}
+
 } // namespace cli

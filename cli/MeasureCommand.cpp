@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/MeasureCommand.h"
 
-#include "capture/SamplingFile.h"
 #include "cli/FileErrors.h"
 #include "measure/MeasurementTable.h"
 
@@ -11,10 +10,9 @@ namespace cli {
 
 int RunMeasure(const MeasureArguments& arguments)
 {
-    const capture::SamplingFileRead read = capture::ReadSamplingFile(arguments.Input);
-    if (read.error) {
-        std::fprintf(stderr, "quelvarin-cli: %s\n",
-                     qPrintable(FileErrorLine(QStringLiteral("read"), arguments.Input, *read.error)));
+    const interchange::CaptureLoad read = interchange::LoadCaptureFile(arguments.Input);
+    if (const auto failure = LoadFailureLine(arguments.Input, read)) {
+        std::fprintf(stderr, "quelvarin-cli: %s\n", qPrintable(*failure));
         return 1;
     }
     const measure::MeasurementTable table = measure::BuildRangeTable(

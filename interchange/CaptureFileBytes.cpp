@@ -13,7 +13,7 @@ QByteArray CaptureFileBytes(StoreFormat format, const capture::SampleArray& samp
 {
     switch (format) {
     case StoreFormat::Vcd: return WriteVcd(samples, triggerPos, rateIndex, date);
-    case StoreFormat::SigrokSession: return WriteSigrokSession(samples, rateIndex);
+    case StoreFormat::SigrokSession: return WriteSigrokSession(samples, triggerPos, rateIndex);
     case StoreFormat::Csv: return WriteCsv(samples, triggerPos, rateIndex);
     case StoreFormat::Png:
     case StoreFormat::SamplingFile: break;

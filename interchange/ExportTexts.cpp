@@ -11,4 +11,9 @@ QString RateLabel(int rateIndex)
     return text.isEmpty() ? QStringLiteral("keine") : text;
 }
 
+QString SessionComment(std::int32_t triggerPos, int rateIndex)
+{
+    return QStringLiteral("Trigger %1, Abtastrate %2").arg(triggerPos).arg(RateLabel(rateIndex));
+}
+
 } // namespace interchange

@@ -2,6 +2,7 @@
 #include "interchange/SigrokSession.h"
 
 #include "capture/SampleRates.h"
+#include "interchange/ExportTexts.h"
 
 #include <zip.h>
 
@@ -59,11 +60,12 @@ QString SessionRateText(std::int64_t hertz)
     return QStringLiteral("%1 Hz").arg(hertz);
 }
 
-QByteArray SessionMetadata(int rateIndex)
+QByteArray SessionMetadata(int rateIndex, std::int32_t triggerPos)
 {
+    QByteArray text = "# " + SessionComment(triggerPos, rateIndex).toUtf8() + '\n';
     // The probe count comes before the probes: a reader sizes its channel list from it.
-    QByteArray text = "[global]\nsigrok version=0.5.2\n\n[device 1]\ncapturefile=logic-1\ntotal probes=" +
-                      QByteArray::number(capture::ChannelCount) + '\n';
+    text += "[global]\nsigrok version=0.5.2\n\n[device 1]\ncapturefile=logic-1\ntotal probes=" +
+            QByteArray::number(capture::ChannelCount) + '\n';
     text += "samplerate=" + SessionRateText(capture::WholeHertzClockFor(rateIndex).hertz).toUtf8() + '\n';
     text += "total analog=0\n";
     // A probe without a name counts as disabled.
@@ -73,7 +75,7 @@ QByteArray SessionMetadata(int rateIndex)
     return text;
 }
 
-QByteArray WriteSigrokSession(const capture::SampleArray& samples, int rateIndex)
+QByteArray WriteSigrokSession(const capture::SampleArray& samples, std::int32_t triggerPos, int rateIndex)
 {
     const int repeat = capture::WholeHertzClockFor(rateIndex).repeat;
     QByteArray logic;
@@ -81,7 +83,7 @@ QByteArray WriteSigrokSession(const capture::SampleArray& samples, int rateIndex
     for (const std::uint8_t sample : samples)
         logic.append(repeat, static_cast<char>(sample));
     const QByteArray version("2");
-    const QByteArray metadata = SessionMetadata(rateIndex);
+    const QByteArray metadata = SessionMetadata(rateIndex, triggerPos);
 
     ZipErrorGuard guard;
     const SourcePtr buffer(zip_source_buffer_create(nullptr, 0, 0, &guard.error));

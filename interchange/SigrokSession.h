@@ -19,11 +19,12 @@ inline constexpr QLatin1String SigrokSessionFilter("sigrok-Sitzung (*.sr)");
 QString SessionRateText(std::int64_t hertz);
 
 // The metadata entry: one device with eight named logic probes CH0..CH7 and no analog ones, at the
-// rate in whole hertz.
-QByteArray SessionMetadata(int rateIndex);
+// rate in whole hertz. A comment line keeps the trigger and the rate's list text, which the format
+// has no key for.
+QByteArray SessionMetadata(int rateIndex, std::int32_t triggerPos);
 
 // The whole archive, every sample repeated as the whole-hertz rate needs. Throws std::bad_alloc when the archive cannot
 // be built in memory.
-QByteArray WriteSigrokSession(const capture::SampleArray& samples, int rateIndex);
+QByteArray WriteSigrokSession(const capture::SampleArray& samples, std::int32_t triggerPos, int rateIndex);
 
 } // namespace interchange

@@ -47,8 +47,7 @@ QByteArray WriteVcd(const capture::SampleArray& samples, std::int32_t triggerPos
     out.reserve(64 * 1024);
     out += "$date\n\t" + date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8() + "\n$end\n";
     out += QByteArray("$version\n\t") + platform::ProgramVersion + "\n$end\n";
-    out += "$comment\n\t" +
-           QStringLiteral("Trigger %1, Abtastrate %2").arg(triggerPos).arg(RateLabel(rateIndex)).toUtf8() + "\n$end\n";
+    out += "$comment\n\t" + SessionComment(triggerPos, rateIndex).toUtf8() + "\n$end\n";
     out += "$timescale " + scale.text.toUtf8() + " $end\n";
     out += "$scope module Quelvarin $end\n";
     for (int channel = 0; channel < capture::ChannelCount; ++channel)

@@ -8,8 +8,12 @@ namespace platform {
 
 void ShowIoError(QWidget* parent, const IoError& error)
 {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), IoErrorMessage(error),
-                    QMessageBox::Ok, parent);
+    ShowErrorText(parent, IoErrorMessage(error));
+}
+
+void ShowErrorText(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
     box.exec();
 }
 

@@ -6,6 +6,7 @@
 #include "capture/SampleRates.h"
 #include "capture/SamplingFile.h"
 #include "interchange/CaptureFileBytes.h"
+#include "interchange/CaptureLoad.h"
 #include "interchange/StoreFormat.h"
 #include "platform/ErrorBox.h"
 #include "platform/PaintBox.h"
@@ -78,9 +79,13 @@ void TForm1::BtnLoadClick()
     if (path.isEmpty())
         return;
 
-    const capture::SamplingFileRead read = capture::ReadSamplingFile(path);
+    const interchange::CaptureLoad read = interchange::LoadCaptureFile(path);
     if (read.error) {
         platform::ShowIoError(this, *read.error);
+        return;
+    }
+    if (read.refused) {
+        platform::ShowErrorText(this, interchange::LoadRefusalText(*read.refused));
         return;
     }
     Capture.SetRecording(

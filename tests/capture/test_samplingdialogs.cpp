@@ -82,6 +82,8 @@ private slots:
     void typedNameGetsNoExtension_data();
     void typedNameGetsNoExtension();
     void vcdFilterExports();
+    void exportStoredThenLoaded_data();
+    void exportStoredThenLoaded();
     void overwriteAsksFirst();
 
 private:
@@ -265,25 +267,38 @@ void SamplingDialogsTest::rateAboveListIsRequestedAs255()
 void SamplingDialogsTest::failedLoadChangesNothing_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("length"); // -1: no file at all, -2: a FIFO without a writer
+    QTest::addColumn<int>("length"); // -1: no file at all, -2: a FIFO without a writer, -3: the content
+    QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message");
     const QString eof = QStringLiteral("Lesen nach Dateiende (EOF)");
-    QTest::newRow("empty") << "empty.dat" << 0 << eof;
-    QTest::newRow("3 bytes") << "three.dat" << 3 << eof;
-    QTest::newRow("one sample short") << "short.dat" << 2002 << eof;
-    QTest::newRow("missing") << "missing.dat" << -1 << QStringLiteral("Datei nicht gefunden.");
-    QTest::newRow("a FIFO") << "fifo.dat" << -2 << QStringLiteral("Dateizugriff verweigert.");
-    QTest::newRow("a device") << "/dev/zero" << -1 << QStringLiteral("Dateizugriff verweigert.");
+    QTest::newRow("empty") << "empty.dat" << 0 << QByteArray() << eof;
+    QTest::newRow("3 bytes") << "three.dat" << 3 << QByteArray() << eof;
+    QTest::newRow("one sample short") << "short.dat" << 2002 << QByteArray() << eof;
+    QTest::newRow("missing") << "missing.dat" << -1 << QByteArray() << QStringLiteral("Datei nicht gefunden.");
+    QTest::newRow("a FIFO") << "fifo.dat" << -2 << QByteArray() << QStringLiteral("Dateizugriff verweigert.");
+    QTest::newRow("a device") << "/dev/zero" << -1 << QByteArray() << QStringLiteral("Dateizugriff verweigert.");
+    QByteArray wires;
+    for (char id = 'a'; id <= 'i'; ++id)
+        wires += QByteArray("$var wire 1 ") + id + " x $end\n";
+    QTest::newRow("vcd of 9 wires") << "wires.dat" << -3
+                                    << "$timescale 1 us $end\n" + wires + "$enddefinitions $end\n#0\n#9\n"
+                                    << QStringLiteral("Die VCD-Datei lässt sich nicht laden: mehr als 8 Kanäle.");
+    QTest::newRow("csv at 3 us") << "steps.csv" << -3 << QByteArray("; Quelvarin\ntime (\xC2\xB5s),CH0\n0,1\n3,0\n")
+                                 << QStringLiteral(
+                                        "Die CSV-Datei lässt sich nicht laden: Abtastrate nicht in der Liste.");
 }
 
 void SamplingDialogsTest::failedLoadChangesNothing()
 {
     QFETCH(QString, name);
     QFETCH(int, length);
+    QFETCH(QByteArray, content);
     QFETCH(QString, message);
     const QString path = QDir::isAbsolutePath(name) ? name : dir_.filePath(name);
     if (length >= 0)
         QVERIFY(WriteFile(path, Layout(9, 0x10, 0x20, Pattern(13)).left(length)));
+    if (length == -3)
+        QVERIFY(WriteFile(path, content));
     if (length == -2)
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
     form_->SampleRate->setCurrentIndex(2);
@@ -359,6 +374,37 @@ void SamplingDialogsTest::vcdFilterExports()
     const auto afterDate = [](const QByteArray& text) { return text.mid(text.indexOf("$version")); };
     QVERIFY(written.startsWith("$date\n"));
     QCOMPARE(afterDate(written), afterDate(expected));
+}
+
+void SamplingDialogsTest::exportStoredThenLoaded_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("vcd") << QStringLiteral("back.vcd");
+    QTest::newRow("sr") << QStringLiteral("back.sr");
+    QTest::newRow("csv") << QStringLiteral("back.csv");
+}
+
+void SamplingDialogsTest::exportStoredThenLoaded()
+{
+    QFETCH(QString, name);
+    const capture::SampleArray samples = Pattern(19);
+    form_->SampleRate->setCurrentIndex(14);
+    testsupport::EditRecording(*form_, [&](capture::Recording& r) {
+        r.TriggerPos = -256;
+        r.Samples = samples;
+    });
+    const QString path = dir_.filePath(name);
+    Store({testsupport::ChooseFile(path)});
+
+    form_->SampleRate->setCurrentIndex(5);
+    testsupport::EditRecording(*form_, [&](capture::Recording& r) {
+        r.TriggerPos = 12;
+        r.Samples.fill(0);
+    });
+    Load({testsupport::ChooseFile(path)});
+    QCOMPARE(form_->SampleRate->currentIndex(), 14);
+    QCOMPARE(form_->Capture.TriggerPos(), -256);
+    QVERIFY(form_->Capture.Samples() == samples);
 }
 
 void SamplingDialogsTest::overwriteAsksFirst()

@@ -33,6 +33,8 @@ private slots:
     void incompleteAnswerIsWrittenAndFails();
     void missingPort();
     void convertReadsSamplingFile();
+    void convertReadsExports_data();
+    void convertReadsExports();
     void convertRefusesBadInput_data();
     void convertRefusesBadInput();
     void measurePrintsTable();
@@ -250,12 +252,37 @@ void CliProgramTest::convertReadsSamplingFile()
              WithoutDate(interchange::WriteVcd(sent.Samples, 300, 13, {})));
 }
 
+void CliProgramTest::convertReadsExports_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    const sim::Answer sent = sim::MakeAnswer(13, 0);
+    QTest::newRow("vcd") << interchange::WriteVcd(sent.Samples, 300, 13, {});
+    QTest::newRow("csv") << interchange::WriteCsv(sent.Samples, 300, 13);
+}
+
+// Whatever the input's name, its content decides how it is read.
+void CliProgramTest::convertReadsExports()
+{
+    QFETCH(QByteArray, content);
+    const sim::Answer sent = sim::MakeAnswer(13, 0);
+    const QString input = Path(QStringLiteral("typed.vcd"));
+    QVERIFY(!capture::StoreFile(input, content));
+    const QString output = Path(QStringLiteral("back.dat"));
+    const Outcome outcome = Run({QStringLiteral("convert"), input, output});
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(Contents(output), capture::ToByteArray(capture::EncodeSamplingFile(13, 300, sent.Samples)));
+}
+
 void CliProgramTest::convertRefusesBadInput_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("reason");
     QTest::newRow("short file") << QByteArray(100, '\0') << QStringLiteral("file too short");
     QTest::newRow("empty file") << QByteArray() << QStringLiteral("file too short");
+    QTest::newRow("vcd of a bus") << QByteArray("$timescale 1 us $end\n$var wire 8 ! bus $end\n$enddefinitions $end\n")
+                                  << QStringLiteral("VCD file holds no capture: malformed content");
+    QTest::newRow("csv of 2001 samples") << "; Abtastrate 1 ms\ntime (ms),CH0\n" + QByteArray("0,1\n").repeated(2001)
+                                         << QStringLiteral("CSV file holds no capture: more than 2000 samples");
 }
 
 void CliProgramTest::convertRefusesBadInput()

@@ -92,7 +92,7 @@ void SessionReadBackTest::samplesComeBack()
         expected.append(repeat, static_cast<char>(sample));
 
     const QString ours =
-        Write(QStringLiteral("ours%1.sr").arg(rateIndex), interchange::WriteSigrokSession(samples, rateIndex));
+        Write(QStringLiteral("ours%1.sr").arg(rateIndex), interchange::WriteSigrokSession(samples, 0, rateIndex));
     QVERIFY(!ours.isEmpty());
     const std::optional<QByteArray> shown = RunTool(reader_, {QStringLiteral("-i"), ours, QStringLiteral("--show")});
     QVERIFY(shown);
@@ -113,7 +113,7 @@ void SessionReadBackTest::demoUartDecodes()
     if (reader_.isEmpty())
         QSKIP("sigrok-cli is not installed");
     const sim::Answer answer = sim::MakeAnswer(0, 0); // "1 µs", no trigger condition
-    const QString ours = Write(QStringLiteral("demo.sr"), interchange::WriteSigrokSession(answer.Samples, 0));
+    const QString ours = Write(QStringLiteral("demo.sr"), interchange::WriteSigrokSession(answer.Samples, 0, 0));
     QVERIFY(!ours.isEmpty());
 
     const std::optional<QByteArray> decoded = RunTool(reader_, {QStringLiteral("-i"), ours, QStringLiteral("-P"),
@@ -137,7 +137,7 @@ void SessionReadBackTest::csvLevelsAgree()
     QFETCH(int, repeat);
     const capture::SampleArray samples = testsupport::EdgesOnEveryChannel();
     const QString ours =
-        Write(QStringLiteral("levels%1.sr").arg(rateIndex), interchange::WriteSigrokSession(samples, rateIndex));
+        Write(QStringLiteral("levels%1.sr").arg(rateIndex), interchange::WriteSigrokSession(samples, 0, rateIndex));
     QVERIFY(!ours.isEmpty());
     const std::optional<QByteArray> theirs =
         RunTool(reader_, {QStringLiteral("-i"), ours, QStringLiteral("-O"), QStringLiteral("csv:label=channel")});

@@ -51,24 +51,25 @@ void SigrokSessionTest::rateText()
 
 void SigrokSessionTest::metadata()
 {
-    QCOMPARE(interchange::SessionMetadata(5), QByteArray("[global]\n"
-                                                         "sigrok version=0.5.2\n"
-                                                         "\n"
-                                                         "[device 1]\n"
-                                                         "capturefile=logic-1\n"
-                                                         "total probes=8\n"
-                                                         "samplerate=20 kHz\n"
-                                                         "total analog=0\n"
-                                                         "probe1=CH0\n"
-                                                         "probe2=CH1\n"
-                                                         "probe3=CH2\n"
-                                                         "probe4=CH3\n"
-                                                         "probe5=CH4\n"
-                                                         "probe6=CH5\n"
-                                                         "probe7=CH6\n"
-                                                         "probe8=CH7\n"
-                                                         "unitsize=1\n"));
-    QVERIFY(interchange::SessionMetadata(13).contains("\nsamplerate=125 Hz\n"));
+    QCOMPARE(interchange::SessionMetadata(5, -3), QByteArray("# Trigger -3, Abtastrate 50 µs\n"
+                                                             "[global]\n"
+                                                             "sigrok version=0.5.2\n"
+                                                             "\n"
+                                                             "[device 1]\n"
+                                                             "capturefile=logic-1\n"
+                                                             "total probes=8\n"
+                                                             "samplerate=20 kHz\n"
+                                                             "total analog=0\n"
+                                                             "probe1=CH0\n"
+                                                             "probe2=CH1\n"
+                                                             "probe3=CH2\n"
+                                                             "probe4=CH3\n"
+                                                             "probe5=CH4\n"
+                                                             "probe6=CH5\n"
+                                                             "probe7=CH6\n"
+                                                             "probe8=CH7\n"
+                                                             "unitsize=1\n"));
+    QVERIFY(interchange::SessionMetadata(13, 0).contains("\nsamplerate=125 Hz\n"));
 }
 
 void SigrokSessionTest::archive_data()
@@ -90,12 +91,12 @@ void SigrokSessionTest::archive()
             logic.append(static_cast<char>(sample));
 
     const QList<testsupport::ZipEntry> entries =
-        testsupport::ZipEntries(interchange::WriteSigrokSession(samples, rateIndex));
+        testsupport::ZipEntries(interchange::WriteSigrokSession(samples, 25, rateIndex));
     QCOMPARE(entries.size(), 3);
     QCOMPARE(entries[0].name, QByteArray("version"));
     QCOMPARE(entries[0].content, QByteArray("2"));
     QCOMPARE(entries[1].name, QByteArray("metadata"));
-    QCOMPARE(entries[1].content, interchange::SessionMetadata(rateIndex));
+    QCOMPARE(entries[1].content, interchange::SessionMetadata(rateIndex, 25));
     QCOMPARE(entries[2].name, QByteArray("logic-1-1"));
     QCOMPARE(entries[2].content.size(), 2000 * repeat);
     QCOMPARE(entries[2].content, logic);
