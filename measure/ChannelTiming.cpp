@@ -22,8 +22,8 @@ public:
     {
         if (count_ == 0)
             return std::nullopt;
-        const double u = microsPerSample;
-        return Spread{count_, min_ * u, double(sum_) / count_ * u, max_ * u};
+        const std::int64_t u = microsPerSample;
+        return Spread{count_, {min_ * u}, {sum_ * u, count_}, {max_ * u}};
     }
 
 private:
@@ -85,8 +85,9 @@ ChannelTiming TimingOf(const std::vector<Edge>& edges, int microsPerSample)
     }
     timing.Period = periods.InMicros(microsPerSample);
     if (timing.Period) {
-        timing.FrequencyHz = 1e6 / timing.Period->Average;
-        timing.DutyPercent = 100.0 * double(highInPeriods) / double(lastRising - firstRising);
+        const Fraction& average = timing.Period->Average;
+        timing.FrequencyHz = Fraction{1'000'000 * average.Denominator, average.Numerator};
+        timing.DutyPercent = Fraction{100 * highInPeriods, lastRising - firstRising};
     }
     timing.High = highs.InMicros(microsPerSample);
     timing.Low = lows.InMicros(microsPerSample);

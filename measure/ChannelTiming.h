@@ -3,6 +3,7 @@
 #pragma once
 
 #include "capture/CaptureState.h"
+#include "measure/Fraction.h"
 
 #include <array>
 #include <cstdint>
@@ -14,19 +15,19 @@ namespace measure {
 // Lengths of the whole periods or pulses seen, in microseconds.
 struct Spread {
     int Count = 0;
-    double Min = 0;
-    double Average = 0;
-    double Max = 0;
+    Fraction Min;
+    Fraction Average;
+    Fraction Max;
 };
 
 struct ChannelTiming {
     int RisingEdges = 0;
     int FallingEdges = 0;
     std::optional<Spread> Period; // rising edge to the next rising edge
-    std::optional<double> FrequencyHz;
+    std::optional<Fraction> FrequencyHz;
     std::optional<Spread> High;
     std::optional<Spread> Low;
-    std::optional<double> DutyPercent; // high time over the whole periods
+    std::optional<Fraction> DutyPercent; // high time over the whole periods
 };
 
 using ChannelTimings = std::array<ChannelTiming, capture::ChannelCount>;

@@ -24,7 +24,7 @@ QString RangeHeadText(SampleRange range, std::int32_t triggerPos, int microsPerS
 {
     const bool triggerInCapture = triggerPos >= 0 && triggerPos < capture::SampleCount;
     const std::int64_t origin = triggerInCapture ? triggerPos : 0;
-    const auto timeOf = [&](int sample) { return TimeText(double((sample - origin) * microsPerSample)); };
+    const auto timeOf = [&](int sample) { return TimeText(Fraction{(sample - origin) * microsPerSample}); };
     return QStringLiteral("von %1 bis %2 %3")
         .arg(timeOf(range.First), timeOf(range.Last),
              triggerInCapture ? QStringLiteral("nach Trigger") : QStringLiteral("nach Aufnahmebeginn"));

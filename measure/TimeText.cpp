@@ -2,81 +2,92 @@
 #include "measure/TimeText.h"
 
 #include <array>
-#include <cmath>
+#include <cstdlib>
 #include <span>
 
 namespace measure {
 namespace {
 
 struct Unit {
-    double Scale; // of the base unit
+    std::int64_t Scale; // of the base unit
     const char16_t* Name;
 };
 
-constexpr std::array<Unit, 3> TimeUnits{{{1, u"µs"}, {1e3, u"ms"}, {1e6, u"s"}}};
-constexpr std::array<Unit, 3> FrequencyUnits{{{1, u"Hz"}, {1e3, u"kHz"}, {1e6, u"MHz"}}};
+constexpr std::array<Unit, 3> TimeUnits{{{1, u"µs"}, {1'000, u"ms"}, {1'000'000, u"s"}}};
+constexpr std::array<Unit, 3> FrequencyUnits{{{1, u"Hz"}, {1'000, u"kHz"}, {1'000'000, u"MHz"}}};
 
-// Rounded to `decimals`, trailing zeros dropped, decimal comma, a real minus sign.
-QString DecimalText(double value, int decimals)
+std::int64_t PowerOfTen(int decimals)
 {
-    QString text = QString::number(std::abs(value), 'f', decimals);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (value < 0 && text != QLatin1String("0"))
+    std::int64_t power = 1;
+    for (int i = 0; i < decimals; ++i)
+        power *= 10;
+    return power;
+}
+
+// The magnitude of value / scale in units of the last decimal, an exact half rounded up.
+std::int64_t RoundedMagnitude(Fraction value, std::int64_t scale, int decimals)
+{
+    const std::int64_t denominator = value.Denominator * scale;
+    return (2 * std::llabs(value.Numerator) * PowerOfTen(decimals) + denominator) / (2 * denominator);
+}
+
+// Decimal comma, trailing zeros dropped, a real minus sign unless the rounded number is 0.
+QString DecimalText(Fraction value, std::int64_t scale, int decimals)
+{
+    const std::int64_t rounded = RoundedMagnitude(value, scale, decimals);
+    const std::int64_t power = PowerOfTen(decimals);
+    QString text = QString::number(rounded / power);
+    QString fraction = QStringLiteral("%1").arg(rounded % power, decimals, 10, QLatin1Char('0'));
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (!fraction.isEmpty())
+        text += QLatin1Char(',') + fraction;
+    if (value.Numerator < 0 && rounded != 0)
         text.prepend(QChar(0x2212));
     return text;
 }
 
-QString WithUnit(double value, std::span<const Unit> units)
+QString WithUnit(Fraction value, std::span<const Unit> units)
 {
     constexpr int Decimals = 3;
     std::size_t k = 0;
     // Decided on the rounded number, so 999.9996 µs reads "1 ms" and not "1000 µs".
-    const auto rounded = [&](std::size_t unit) {
-        const double factor = std::pow(10.0, Decimals);
-        return std::round(std::abs(value) / units[unit].Scale * factor) / factor;
-    };
-    while (k + 1 < units.size() && rounded(k) >= 1000)
+    while (k + 1 < units.size() && RoundedMagnitude(value, units[k].Scale, Decimals) >= 1000 * PowerOfTen(Decimals))
         ++k;
-    return DecimalText(value / units[k].Scale, Decimals) + QLatin1Char(' ') + QString::fromUtf16(units[k].Name);
+    return DecimalText(value, units[k].Scale, Decimals) + QLatin1Char(' ') + QString::fromUtf16(units[k].Name);
 }
 
 template <typename Format>
-QString OrDash(std::optional<double> value, Format format)
+QString OrDash(std::optional<Fraction> value, Format format)
 {
     return value ? format(*value) : QString(NoValue);
 }
 
 } // namespace
 
-QString TimeText(double micros)
+QString TimeText(Fraction micros)
 {
     return WithUnit(micros, TimeUnits);
 }
 
-QString FrequencyText(double hertz)
+QString FrequencyText(Fraction hertz)
 {
     return WithUnit(hertz, FrequencyUnits);
 }
 
-QString PercentText(double percent)
+QString PercentText(Fraction percent)
 {
-    return DecimalText(percent, 1) + QStringLiteral(" %");
+    return DecimalText(percent, 1, 1) + QStringLiteral(" %");
 }
 
-QString FrequencyText(std::optional<double> hertz)
+QString FrequencyText(std::optional<Fraction> hertz)
 {
-    return OrDash(hertz, [](double v) { return FrequencyText(v); });
+    return OrDash(hertz, [](Fraction v) { return FrequencyText(v); });
 }
 
-QString PercentText(std::optional<double> percent)
+QString PercentText(std::optional<Fraction> percent)
 {
-    return OrDash(percent, [](double v) { return PercentText(v); });
+    return OrDash(percent, [](Fraction v) { return PercentText(v); });
 }
 
 } // namespace measure

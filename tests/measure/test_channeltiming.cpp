@@ -16,15 +16,15 @@ QString Summary(const measure::ChannelTiming& t)
         return s ? QStringLiteral(" %1%2:%3/%4/%5")
                        .arg(QLatin1String(name))
                        .arg(s->Count)
-                       .arg(s->Min)
-                       .arg(s->Average)
-                       .arg(s->Max)
+                       .arg(s->Min.Value())
+                       .arg(s->Average.Value())
+                       .arg(s->Max.Value())
                  : QString();
     };
     QString text = QStringLiteral("r%1 f%2").arg(t.RisingEdges).arg(t.FallingEdges);
     text += spread("P", t.Period) + spread("H", t.High) + spread("L", t.Low);
     if (t.DutyPercent)
-        text += QStringLiteral(" D%1").arg(*t.DutyPercent);
+        text += QStringLiteral(" D%1").arg(t.DutyPercent->Value());
     return text;
 }
 
@@ -108,7 +108,7 @@ void ChannelTimingTest::clockOverWholeCapture()
     // The clock rises on every sample n with n mod 10 = 5 of the signal: 200 times in the capture.
     QCOMPARE(Summary(clock), QStringLiteral("r200 f200 P199:10/10/10 H200:5/5/5 L199:5/5/5 D50"));
     QVERIFY(clock.FrequencyHz);
-    QCOMPARE(*clock.FrequencyHz, 100000.0);
+    QCOMPARE(clock.FrequencyHz->Value(), 100000.0);
 }
 
 void ChannelTimingTest::pwmPerPeriod_data()
@@ -131,11 +131,11 @@ void ChannelTimingTest::pwmPerPeriod()
     QCOMPARE(pwm.RisingEdges, 2);
     QCOMPARE(pwm.FallingEdges, 1);
     QVERIFY(pwm.Period && pwm.High && pwm.Low && pwm.DutyPercent && pwm.FrequencyHz);
-    QCOMPARE(pwm.Period->Average, 100 * u);
-    QCOMPARE(*pwm.FrequencyHz, 1e6 / (100 * u));
-    QCOMPARE(pwm.High->Max, 10 * dutyStep * u);
-    QCOMPARE(pwm.Low->Min, (100 - 10 * dutyStep) * u);
-    QCOMPARE(*pwm.DutyPercent, 10.0 * dutyStep);
+    QCOMPARE(pwm.Period->Average.Value(), 100 * u);
+    QCOMPARE(pwm.FrequencyHz->Value(), 1e6 / (100 * u));
+    QCOMPARE(pwm.High->Max.Value(), 10 * dutyStep * u);
+    QCOMPARE(pwm.Low->Min.Value(), (100 - 10 * dutyStep) * u);
+    QCOMPARE(pwm.DutyPercent->Value(), 10.0 * dutyStep);
 }
 
 void ChannelTimingTest::cutPulseAtRangeEnd()
