@@ -135,7 +135,8 @@ std::optional<platform::IoError> Resolve(const QByteArray& path, Target& target)
             if (!MayFollow(folder.get(), info))
                 return Denied();
             QByteArray text(PATH_MAX, Qt::Uninitialized);
-            const ssize_t length = ::readlinkat(folder.get(), name.constData(), text.data(), text.size());
+            const ssize_t length =
+                ::readlinkat(folder.get(), name.constData(), text.data(), static_cast<size_t>(text.size()));
             if (length < 0)
                 return FromErrno();
             text.truncate(length);

@@ -47,7 +47,7 @@ long ProcessIdInFile(const QString& path)
     QByteArray text(MostIdBytes, '\0');
     ssize_t got = -1;
     do
-        got = ::read(fd, text.data(), text.size());
+        got = ::read(fd, text.data(), static_cast<size_t>(text.size()));
     while (got < 0 && errno == EINTR);
     ::close(fd);
     if (got <= 0)
