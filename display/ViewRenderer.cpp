@@ -26,7 +26,7 @@ bool Regular(const WaveformView& view)
 }
 
 // The ground's outline: its side columns are silver wherever no trace runs.
-void FrameSides(platform::RingPicture& ring)
+void FrameSides(display::RingPicture& ring)
 {
     for (const int x : SideColumns) {
         QImage column = ring.Columns(x, 1);
@@ -39,7 +39,7 @@ void FrameSides(platform::RingPicture& ring)
 }
 
 // From row 0 down to the ground's bottom row, which stays silver; none outside the area.
-void VerticalLine(platform::RingPicture& ring, QRgb colour, int x, std::vector<int>& drawn)
+void VerticalLine(display::RingPicture& ring, QRgb colour, int x, std::vector<int>& drawn)
 {
     if (x < 0 || x >= DrawWidth)
         return;
@@ -60,8 +60,7 @@ bool ViewRenderer::Scrolls(const WaveformView& view) const
            std::abs(view.start - start_) < DrawWidth / view.pixelsPerSample && view.samples == samples_;
 }
 
-void ViewRenderer::DrawSamples(platform::RingPicture& ring, const WaveformView& view, int first, int last,
-                               Traces traces)
+void ViewRenderer::DrawSamples(display::RingPicture& ring, const WaveformView& view, int first, int last, Traces traces)
 {
     const int p = view.pixelsPerSample;
     while (first <= last) {
@@ -74,7 +73,7 @@ void ViewRenderer::DrawSamples(platform::RingPicture& ring, const WaveformView& 
     }
 }
 
-void ViewRenderer::Restore(platform::RingPicture& ring, std::span<const int> columns, int shift, Traces traces) const
+void ViewRenderer::Restore(display::RingPicture& ring, std::span<const int> columns, int shift, Traces traces) const
 {
     const WaveformView last{samples_, start_, start_ + DrawWidth / pixelsPerSample_ - 1, pixelsPerSample_};
     for (const int x : columns) {
@@ -86,7 +85,7 @@ void ViewRenderer::Restore(platform::RingPicture& ring, std::span<const int> col
     }
 }
 
-void ViewRenderer::Update(platform::RingPicture& ring, const WaveformView& view, bool scrolls, int shift, Traces traces)
+void ViewRenderer::Update(display::RingPicture& ring, const WaveformView& view, bool scrolls, int shift, Traces traces)
 {
     if (!scrolls) {
         ring.SetOrigin(0);
@@ -104,7 +103,7 @@ void ViewRenderer::Update(platform::RingPicture& ring, const WaveformView& view,
     FrameSides(ring);
 }
 
-void ViewRenderer::Render(platform::RingPicture& digital, platform::RingPicture& analog, const WaveformView& view,
+void ViewRenderer::Render(display::RingPicture& digital, display::RingPicture& analog, const WaveformView& view,
                           const std::function<void()>& afterMarkers)
 {
     Q_ASSERT(digital.Size() == QSize(DrawWidth, display::DigitalHeight));

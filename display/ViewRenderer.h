@@ -4,8 +4,8 @@
 // shows, over the same samples and zoom, renders only the samples that came in.
 #pragma once
 
+#include "display/RingPicture.h"
 #include "display/Waveform.h"
-#include "platform/RingPicture.h"
 
 #include <functional>
 #include <span>
@@ -19,7 +19,7 @@ public:
     // marker 2 and trigger line, in that order. afterMarkers, when given, runs once the markers
     // are drawn and before the trigger line and the analog area: DrawCapture refreshes the
     // read-outs there.
-    void Render(platform::RingPicture& digital, platform::RingPicture& analog, const WaveformView& view,
+    void Render(display::RingPicture& digital, display::RingPicture& analog, const WaveformView& view,
                 const std::function<void()>& afterMarkers = {});
 
 private:
@@ -27,12 +27,12 @@ private:
 
     bool Scrolls(const WaveformView& view) const;
     // Samples first..last of view, at their columns in the picture.
-    static void DrawSamples(platform::RingPicture& ring, const WaveformView& view, int first, int last, Traces traces);
+    static void DrawSamples(display::RingPicture& ring, const WaveformView& view, int first, int last, Traces traces);
     // The traces of the last view again in the columns that lines were drawn over and that stay
     // in view after moving it by shift samples.
-    void Restore(platform::RingPicture& ring, std::span<const int> columns, int shift, Traces traces) const;
+    void Restore(display::RingPicture& ring, std::span<const int> columns, int shift, Traces traces) const;
     // The whole view, or when it scrolls by shift samples the samples that came in.
-    static void Update(platform::RingPicture& ring, const WaveformView& view, bool scrolls, int shift, Traces traces);
+    static void Update(display::RingPicture& ring, const WaveformView& view, bool scrolls, int shift, Traces traces);
 
     // What the rings hold, when they hold a view that can be scrolled.
     bool scrollable_ = false;

@@ -32,6 +32,8 @@ bool PaintedPictures::Draw(QPainter& painter, const QRect& rect, const QString& 
 
 void PaintedPictures::Keep(QPainter& painter, const QRect& rect, const QString& key)
 {
+    // Pixels outside the clip are the target's older ones, not this paint's.
+    Q_ASSERT(!painter.hasClipping() || painter.clipRegion().contains(rect));
     Target target;
     QRect pixels;
     const QImage* image = TargetImage(painter, rect, &target, &pixels);

@@ -6,7 +6,7 @@
 #include "display/Readouts.h"
 #include "display/ViewGeometry.h"
 #include "display/ViewRenderer.h"
-#include "platform/PaintBox.h"
+#include "window/PaintBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "interchange/CaptureLoad.h"
 #include "interchange/StoreFormat.h"
 #include "platform/ErrorBox.h"
-#include "platform/PaintBox.h"
+#include "window/PaintBox.h"
 
 #include <QBuffer>
 #include <QDateTime>

@@ -7,12 +7,12 @@
 #include "interchange/StoreFormat.h"
 #include "platform/Colours.h"
 #include "platform/MaskEdit.h"
-#include "platform/PaintBox.h"
 #include "platform/ReadoutEdit.h"
 #include "platform/ScrollBar.h"
 #include "platform/Shape.h"
 #include "platform/Version.h"
 #include "window/DecoderWindow.h"
+#include "window/PaintBox.h"
 #include "window/Pictures.h"
 #include "window/WindowFont.h"
 #include "window/WindowPlacement.h"
@@ -190,7 +190,7 @@ void TForm1::BuildLayout()
     Dekoder->setFont(window::BoldFont());
     Dekoder->setAutoRaise(true);
 
-    PaintBox1 = Place(new platform::PaintBox({display::DrawWidth, display::DigitalHeight}, this), "PaintBox1",
+    PaintBox1 = Place(new window::PaintBox({display::DrawWidth, display::DigitalHeight}, this), "PaintBox1",
                       DigitalAreaLeft, 64, 1344, 197);
     PaintBox1->setToolTip(QStringLiteral("rechts/links Klick setzt Marker"));
     static constexpr int ChannelLabelLeft[capture::ChannelCount] = {1360, 1360, 1361, 1360, 1361, 1361, 1361, 1361};
@@ -200,8 +200,8 @@ void TForm1::BuildLayout()
         CH[k] = BoldLabel(this, ChannelLabelName[k], QStringLiteral("CH %1").arg(k),
                           {ChannelLabelLeft[k], 72 + 24 * k, 29, 13});
 
-    PaintBox2 = Place(new platform::PaintBox({display::DrawWidth, display::AnalogHeight}, this), "PaintBox2", 2, 264,
-                      1345, 135);
+    PaintBox2 =
+        Place(new window::PaintBox({display::DrawWidth, display::AnalogHeight}, this), "PaintBox2", 2, 264, 1345, 135);
     Analog = BoldLabel(this, "Analog", QStringLiteral("A N A L O G"), {1368, 288, 17, 89});
     Analog->setWordWrap(true);
     Analog->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -257,10 +257,10 @@ void TForm1::ConnectHandlers()
     connect(Dekoder, &QToolButton::clicked, this, &TForm1::DekoderClick);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
     connect(SampleRate, &QComboBox::currentIndexChanged, this, &TForm1::SampleRateChange);
-    connect(PaintBox1, &platform::PaintBox::MousePressed, this,
+    connect(PaintBox1, &window::PaintBox::MousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) {
                 PaintBox1MouseDown(button, shift, pos.x(), pos.y());
             });
-    for (platform::PaintBox* area : {PaintBox1, PaintBox2})
-        connect(area, &platform::PaintBox::WheelTurned, this, &TForm1::PaintBoxWheelTurned);
+    for (window::PaintBox* area : {PaintBox1, PaintBox2})
+        connect(area, &window::PaintBox::WheelTurned, this, &TForm1::PaintBoxWheelTurned);
 }

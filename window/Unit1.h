@@ -26,11 +26,11 @@ class RS232;
 
 namespace window {
 class DecoderWindow;
+class PaintBox;
 } // namespace window
 
 namespace platform {
 class MaskEdit;
-class PaintBox;
 class Shape;
 } // namespace platform
 
@@ -73,8 +73,8 @@ public:
     QLineEdit* TPos = nullptr;
     QCheckBox* ZoomX4 = nullptr;
     QToolButton* Dekoder = nullptr;
-    platform::PaintBox* PaintBox1 = nullptr;
-    platform::PaintBox* PaintBox2 = nullptr;
+    window::PaintBox* PaintBox1 = nullptr;
+    window::PaintBox* PaintBox2 = nullptr;
     QLabel* CH[capture::ChannelCount] = {};
     QLabel* Analog = nullptr;
     QScrollBar* ScrollBar1 = nullptr;

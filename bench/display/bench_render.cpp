@@ -52,8 +52,8 @@ void BM_RenderView(benchmark::State& state)
     const int start = 700;
     const display::WaveformView view{
         samples, start, capture::ViewEndFor(start, zoom), display::PixelsPerSample(zoom), 15, 30, start + 20};
-    platform::RingPicture digital({display::DrawWidth, display::DigitalHeight});
-    platform::RingPicture analog({display::DrawWidth, display::AnalogHeight});
+    display::RingPicture digital({display::DrawWidth, display::DigitalHeight});
+    display::RingPicture analog({display::DrawWidth, display::AnalogHeight});
     for (auto _ : state) {
         display::ViewRenderer renderer; // knows nothing drawn before: the whole view is rendered
         renderer.Render(digital, analog, view);
@@ -72,8 +72,8 @@ void BM_ScrollStep(benchmark::State& state)
 {
     const bool zoom = state.range(0) != 0;
     const capture::SampleArray samples = Samples(WorstCase);
-    platform::RingPicture digital({display::DrawWidth, display::DigitalHeight});
-    platform::RingPicture analog({display::DrawWidth, display::AnalogHeight});
+    display::RingPicture digital({display::DrawWidth, display::DigitalHeight});
+    display::RingPicture analog({display::DrawWidth, display::AnalogHeight});
     display::ViewRenderer renderer;
     int start = 700;
     const auto view = [&] {

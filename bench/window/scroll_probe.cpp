@@ -2,7 +2,7 @@
 // Scroll steps in the shown main window over a capture whose every channel changes at every
 // sample; prints CPU and wall time per step.
 #include "bench/window/Probe.h"
-#include "platform/PaintBox.h"
+#include "window/PaintBox.h"
 #include "window/Unit1.h"
 
 #include <QApplication>

@@ -3,13 +3,13 @@
 #include "capture/SamplingFile.h"
 #include "interchange/VcdExport.h"
 #include "platform/MaskEdit.h"
-#include "platform/PaintBox.h"
 #include "tests/support/CaptureFiles.h"
 #include "tests/support/Captures.h"
 #include "tests/support/DeviceWindow.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/Windows.h"
 #include "window/Application.h"
+#include "window/PaintBox.h"
 #include "window/Unit1.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // DrawCapture and the paints of both areas in the window: what they show, and when it is drawn.
-#include "platform/PaintBox.h"
 #include "tests/support/PromptAnswer.h"
 #include "tests/support/ReferencePicture.h"
 #include "tests/support/Wait.h"
 #include "tests/support/Windows.h"
 #include "window/Application.h"
+#include "window/PaintBox.h"
 #include "window/Unit1.h"
 
 #include <QApplication>

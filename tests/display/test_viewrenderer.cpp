@@ -52,8 +52,8 @@ testref::Scene SceneOf(const capture::SampleArray& samples, const Step& step)
 }
 
 struct Rings {
-    platform::RingPicture digital{{1344, 197}};
-    platform::RingPicture analog{{1344, 135}};
+    display::RingPicture digital{{1344, 197}};
+    display::RingPicture analog{{1344, 135}};
 
     void Render(display::ViewRenderer& renderer, const testref::Scene& scene)
     {
@@ -68,10 +68,10 @@ struct Rings {
 // move uncovers is magenta until something is copied there.
 class Screen {
 public:
-    void Follow(platform::RingPicture& ring)
+    // picture is the ring composed, which the caller has at hand.
+    void Follow(display::RingPicture& ring, const QImage& picture)
     {
-        const platform::RingPicture::Change change = ring.TakeChange();
-        const QImage picture = ring.Composed();
+        const display::RingPicture::Change change = ring.TakeChange();
         if (change.whole || pixels_.isNull()) {
             pixels_ = picture;
             return;
@@ -107,16 +107,17 @@ public:
         kept_.Render(renderer_, scene);
         display::ViewRenderer knowsNothing;
         fresh_.Render(knowsNothing, scene);
-        digitalScreen_.Follow(kept_.digital);
-        analogScreen_.Follow(kept_.analog);
-        QString difference = Difference("digital", kept_.digital.Composed(), fresh_.digital.Composed()) +
-                             Difference("analog", kept_.analog.Composed(), fresh_.analog.Composed()) +
-                             Difference("digital screen", digitalScreen_.Pixels(), fresh_.digital.Composed()) +
-                             Difference("analog screen", analogScreen_.Pixels(), fresh_.analog.Composed());
+        // Each picture composed once: the comparisons are most of the test's time.
+        const QImage digital = kept_.digital.Composed(), analog = kept_.analog.Composed();
+        const QImage freshDigital = fresh_.digital.Composed(), freshAnalog = fresh_.analog.Composed();
+        digitalScreen_.Follow(kept_.digital, digital);
+        analogScreen_.Follow(kept_.analog, analog);
+        QString difference = Difference("digital", digital, freshDigital) + Difference("analog", analog, freshAnalog) +
+                             Difference("digital screen", digitalScreen_.Pixels(), freshDigital) +
+                             Difference("analog screen", analogScreen_.Pixels(), freshAnalog);
         if (difference.isEmpty() && ++drawn_ % 40 == 1)
-            difference =
-                Difference("digital, by the rules", kept_.digital.Composed(), testref::ReferenceDigital(scene)) +
-                Difference("analog, by the rules", kept_.analog.Composed(), testref::ReferenceAnalog(scene));
+            difference = Difference("digital, by the rules", digital, testref::ReferenceDigital(scene)) +
+                         Difference("analog, by the rules", analog, testref::ReferenceAnalog(scene));
         return difference;
     }
 

@@ -22,7 +22,7 @@ struct Rendered {
 
 Rendered Render(const Scene& scene)
 {
-    platform::RingPicture digital({1344, 197}), analog({1344, 135});
+    display::RingPicture digital({1344, 197}), analog({1344, 135});
     // Garbage first: every pixel must be drawn, nothing may be left from before.
     digital.Columns(0, 1344).fill(0x123456);
     analog.Columns(0, 1344).fill(0x654321);

@@ -3,13 +3,13 @@
 // picks the writer, and what is written is the capture and picture shown when Store was pressed.
 #include "interchange/CsvExport.h"
 #include "interchange/SigrokSession.h"
-#include "platform/PaintBox.h"
 #include "tests/interchange/ZipEntries.h"
 #include "tests/support/CaptureFiles.h"
 #include "tests/support/DeviceWindow.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/TestCaptures.h"
 #include "tests/support/Windows.h"
+#include "window/PaintBox.h"
 #include "window/Unit1.h"
 
 #include <QApplication>

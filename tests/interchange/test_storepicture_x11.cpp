@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Under a real X server: the stored picture of the view is, pixel for pixel, what the window
 // showed on screen when Store was pressed.
-#include "platform/PaintBox.h"
 #include "tests/support/CaptureFiles.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/TestCaptures.h"
 #include "tests/support/Windows.h"
+#include "window/PaintBox.h"
 #include "window/Unit1.h"
 
 #include <QApplication>

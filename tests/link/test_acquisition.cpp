@@ -3,13 +3,13 @@
 // real pseudo-terminal.
 #include "link/RS232.h"
 #include "platform/MaskEdit.h"
-#include "platform/PaintBox.h"
 #include "platform/Shape.h"
 #include "tests/support/DeviceWindow.h"
 #include "tests/support/PromptAnswer.h"
 #include "tests/support/TestCaptures.h"
 #include "tests/support/Wait.h"
 #include "window/Application.h"
+#include "window/PaintBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

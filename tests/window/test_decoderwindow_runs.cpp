@@ -7,11 +7,11 @@
 
 #include "decode/DecoderCatalog.h"
 #include "decode/Library.h"
-#include "platform/PaintBox.h"
 #include "window/AnnotationStrip.h"
 #include "window/DecoderPanel.h"
 #include "window/DecoderSettings.h"
 #include "window/DecoderWindow.h"
+#include "window/PaintBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

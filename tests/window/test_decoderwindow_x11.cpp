@@ -5,11 +5,11 @@
 #include "tests/support/PromptAnswer.h"
 #include "window/Unit1.h"
 
-#include "platform/PaintBox.h"
 #include "sim/Answer.h"
 #include "window/AnnotationStrip.h"
 #include "window/DecoderPanel.h"
 #include "window/DecoderWindow.h"
+#include "window/PaintBox.h"
 
 #include <QApplication>
 #include <QComboBox>

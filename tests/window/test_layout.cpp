@@ -17,9 +17,9 @@
 #include <QToolButton>
 
 #include "platform/MaskEdit.h"
-#include "platform/PaintBox.h"
 #include "platform/Shape.h"
 #include "window/Application.h"
+#include "window/PaintBox.h"
 
 class LayoutTest : public QObject {
     Q_OBJECT
@@ -108,13 +108,13 @@ void LayoutTest::controls_data()
     row("Freq", "platform::ReadoutEdit", "Status", {96, 16, 85, 21}, "200000 Hz", {}, true);
     row("TPos", "platform::ReadoutEdit", "Status", {184, 16, 85, 21}, "Trigger 0", "Trigger Position", true);
     row("ZoomX4", "QCheckBox", "ButtonPanel", {1240, 18, 81, 17}, "Zoom x4", {}, true);
-    row("PaintBox1", "platform::PaintBox", "Form1", {2, 64, 1344, 197}, {}, "rechts/links Klick setzt Marker", false);
+    row("PaintBox1", "window::PaintBox", "Form1", {2, 64, 1344, 197}, {}, "rechts/links Klick setzt Marker", false);
     static constexpr int channelLeft[8] = {1360, 1360, 1361, 1360, 1361, 1361, 1361, 1361};
     static constexpr const char* channelName[8] = {"CH0", "CH1", "CH2", "CH3", "CH4", "CH5", "CH6", "CH7"};
     for (int k = 0; k < 8; ++k)
         row(channelName[k], "QLabel", "Form1", {channelLeft[k], 72 + 24 * k, 29, 13}, QStringLiteral("CH %1").arg(k),
             {}, true);
-    row("PaintBox2", "platform::PaintBox", "Form1", {2, 264, 1345, 135}, {}, {}, false);
+    row("PaintBox2", "window::PaintBox", "Form1", {2, 264, 1345, 135}, {}, {}, false);
     row("Analog", "QLabel", "Form1", {1368, 288, 17, 89}, "A N A L O G", {}, true);
     row("ScrollBar1", "platform::ScrollBar", "Form1", {48, 404, 1249, 16}, {}, {}, false);
     row("SRStart", "platform::ReadoutEdit", "Form1", {0, 400, 41, 21}, "0", "SRAM Range", true);

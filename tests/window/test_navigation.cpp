@@ -5,8 +5,8 @@
 #include "tests/support/Windows.h"
 #include "window/Unit1.h"
 
-#include "platform/PaintBox.h"
 #include "window/Application.h"
+#include "window/PaintBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Under a real X server: after scroll steps, zoom switches and marker presses, some handled
 // before the last repaint came, the screen shows exactly the pictures the areas keep.
-#include "platform/PaintBox.h"
 #include "tests/support/Captures.h"
 #include "tests/support/Wait.h"
 #include "tests/support/Windows.h"
+#include "window/PaintBox.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -26,7 +26,7 @@ QImage OnScreen(TForm1& form)
 bool ScreenShowsThePictures(TForm1& form)
 {
     const QImage screen = OnScreen(form);
-    for (const platform::PaintBox* area : {form.PaintBox1, form.PaintBox2}) {
+    for (const window::PaintBox* area : {form.PaintBox1, form.PaintBox2}) {
         const QImage picture = area->Picture();
         if (screen.copy(QRect(area->pos(), picture.size())) != picture)
             return false;

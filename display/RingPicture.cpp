@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/RingPicture.h"
+#include "display/RingPicture.h"
 
 #include <QPainter>
 
 #include <utility>
 
-namespace platform {
+namespace display {
 
 RingPicture::RingPicture(QSize size) : ring_(size, QImage::Format_RGB32)
 {
@@ -29,6 +29,7 @@ void RingPicture::Move(int columns)
 
 void RingPicture::MarkChanged(int x, int width)
 {
+    Q_ASSERT(x >= 0 && width >= 1 && x + width <= Width());
     if (!change_.whole)
         change_.drawn += QRect(x, 0, width, Size().height());
 }
@@ -61,6 +62,7 @@ void RingPicture::ForEachPiece(const QRect& dirty, Draw draw) const
 
 void RingPicture::Paint(QPainter& painter, const QRect& dirty) const
 {
+    Q_ASSERT(QRect(QPoint(0, 0), Size()).contains(dirty) || dirty.isEmpty());
     ForEachPiece(dirty, [&](const QRect& to, const QRect& from) { painter.drawImage(to.topLeft(), ring_, from); });
 }
 
@@ -72,4 +74,4 @@ QImage RingPicture::Composed() const
     return picture;
 }
 
-} // namespace platform
+} // namespace display

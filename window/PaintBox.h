@@ -2,12 +2,12 @@
 // A drawing area that shows an off-screen picture and reports press and wheel events.
 #pragma once
 
-#include "platform/RingPicture.h"
+#include "display/RingPicture.h"
 
 #include <QImage>
 #include <QWidget>
 
-namespace platform {
+namespace window {
 
 class PaintBox : public QWidget {
     Q_OBJECT
@@ -17,7 +17,7 @@ public:
     PaintBox(QSize pictureSize, QWidget* parent);
 
     // What the area shows, kept as a ring so the view can move sideways cheaply.
-    RingPicture& Ring() { return picture_; }
+    display::RingPicture& Ring() { return picture_; }
     // The same as one image.
     QImage Picture() const { return picture_.Composed(); }
     // Brings the screen up to the picture: moves the pixels on screen as the picture moved and
@@ -35,8 +35,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    RingPicture picture_;
+    display::RingPicture picture_;
     int wheelRemainder_ = 0;
 };
 
-} // namespace platform
+} // namespace window

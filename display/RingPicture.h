@@ -9,7 +9,7 @@
 
 class QPainter;
 
-namespace platform {
+namespace display {
 
 class RingPicture {
 public:
@@ -46,6 +46,7 @@ public:
     };
     Change TakeChange();
 
+    // dirty lies inside the picture.
     void Paint(QPainter& painter, const QRect& dirty) const;
     QImage Composed() const;
 
@@ -61,4 +62,4 @@ private:
     Change change_;
 };
 
-} // namespace platform
+} // namespace display

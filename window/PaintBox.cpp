@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/PaintBox.h"
+#include "window/PaintBox.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-namespace platform {
+namespace window {
 namespace {
 
 // Columns this close together repaint as one rectangle: copying the few between costs less than
@@ -41,7 +41,7 @@ PaintBox::PaintBox(QSize pictureSize, QWidget* parent) : QWidget(parent), pictur
 
 void PaintBox::ShowChanges()
 {
-    const RingPicture::Change change = picture_.TakeChange();
+    const display::RingPicture::Change change = picture_.TakeChange();
     const QRect area(QPoint(0, 0), picture_.Size());
     if (change.whole || std::abs(change.moved) >= area.width()) {
         update(area);
@@ -87,4 +87,4 @@ void PaintBox::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-} // namespace platform
+} // namespace window

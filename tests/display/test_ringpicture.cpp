@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A ring picture painted: each picture column shows its ring column, across the wrap, wherever
 // the painter puts it, and nothing outside the rectangle asked for changes.
-#include "platform/RingPicture.h"
+#include "display/RingPicture.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
@@ -9,9 +9,9 @@
 
 namespace {
 
-platform::RingPicture NoisyRing(int origin)
+display::RingPicture NoisyRing(int origin)
 {
-    platform::RingPicture ring({40, 12});
+    display::RingPicture ring({40, 12});
     QRandomGenerator random(5);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 40; ++x)
@@ -58,7 +58,7 @@ void RingPictureTest::paintsItsColumns()
     QFETCH(QRect, dirty);
     QFETCH(QPoint, shift);
     QFETCH(int, format);
-    platform::RingPicture ring = NoisyRing(origin);
+    display::RingPicture ring = NoisyRing(origin);
     QImage painted = Blank(QImage::Format(format));
     {
         QPainter painter(&painted);
