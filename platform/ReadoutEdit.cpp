@@ -66,7 +66,7 @@ const ReadoutEdit::Panel& ReadoutEdit::PanelNow()
         return panel_;
     QStyleOptionFrame option;
     initStyleOption(&option);
-    Panel now{look, QImage(look.size * look.ratio, QImage::Format_RGB32), {}};
+    Panel now{look, QImage(look.size * look.ratio, QImage::Format_RGB32), {}, {}};
     now.picture.setDevicePixelRatio(look.ratio);
     now.picture.fill(palette().color(QPalette::Window));
     QPainter painter(&now.picture);
@@ -87,7 +87,42 @@ std::optional<ComposedLine> ReadoutEdit::Composed()
     std::optional<ComposedLine> line = composer_->Compose(text());
     if (line && qRound(line->width) + 1 > PanelNow().area.width() - 2 * HorizontalMargin)
         line.reset(); // scrolled by the line edit
+    if (line && !LikeLineEdit(*line))
+        line.reset();
     return line;
+}
+
+bool ReadoutEdit::LikeLineEdit(const ComposedLine& line)
+{
+    PanelNow();
+    if (!panel_.likeLineEdit) {
+        QImage ours = panel_.picture.copy();
+        QPainter painter(&ours);
+        DrawGlyphs(painter, line);
+        painter.end();
+        const QImage theirs = LineEditPicture();
+        const QRect area(panel_.area.topLeft() * panel_.look.ratio, panel_.area.size() * panel_.look.ratio);
+        panel_.likeLineEdit = theirs.size() == ours.size() && theirs.copy(area) == ours.copy(area);
+    }
+    return *panel_.likeLineEdit;
+}
+
+QImage ReadoutEdit::LineEditPicture() const
+{
+    QLineEdit plain;
+    plain.setStyle(style());
+    plain.setFont(font());
+    plain.setPalette(palette());
+    plain.setFrame(hasFrame());
+    plain.setReadOnly(isReadOnly());
+    plain.setEnabled(isEnabled());
+    plain.resize(size());
+    plain.setText(text());
+    QImage picture(size() * devicePixelRatioF(), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(devicePixelRatioF());
+    picture.fill(palette().color(QPalette::Window));
+    plain.render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
+    return picture;
 }
 
 void ReadoutEdit::Reconsider()

@@ -5,7 +5,9 @@
 // of characters laid out once, and a text it painted before comes back as a copy of those
 // pixels. text(), textChanged and everything else of QLineEdit stay as they are. With the
 // focus, a selection, an assistive tool listening, or a text the glyphs cannot reproduce
-// exactly, it is a plain line edit again.
+// exactly, it is a plain line edit again. Where QLineEdit puts its text is its own: for each
+// look, the glyphs are first compared with a line edit set up alike, and a look where they
+// differ stays a plain line edit.
 // The field is opaque: it paints the window background under its rounded panel itself, so the
 // widgets beneath it do not repaint with it. That is right where they show only that
 // background there.
@@ -32,6 +34,9 @@ public:
     qsizetype KeptPictures() const { return pictures_.Size(); }
 
 protected:
+    // What a plain line edit set up as this field shows with its text, at the field's size.
+    virtual QImage LineEditPicture() const;
+
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -64,8 +69,10 @@ private:
         Look look;
         QImage picture;
         QRect area;
+        std::optional<bool> likeLineEdit; // the glyphs show what the line edit shows
     };
     const Panel& PanelNow();
+    bool LikeLineEdit(const ComposedLine& line);
 
     std::shared_ptr<GlyphComposer> composer_;
     bool glyphs_ = false;

@@ -6,6 +6,7 @@
 #include "tests/platform/ReadoutLooks.h"
 #include "window/WindowFont.h"
 
+#include <QPainter>
 #include <QTest>
 #include <QTextLayout>
 
@@ -34,6 +35,20 @@ QString LongText()
     return QStringLiteral("1234567890 \u00B5s 1234567890 Hz");
 }
 
+// A field whose line edit, as after a change in Qt, puts its text a pixel further right than
+// the glyphs are put.
+class MovedText : public platform::ReadoutEdit {
+protected:
+    QImage LineEditPicture() const override
+    {
+        const QImage plain = platform::ReadoutEdit::LineEditPicture();
+        QImage moved = plain.copy();
+        QPainter painter(&moved);
+        painter.drawImage(1, 0, plain);
+        return moved;
+    }
+};
+
 } // namespace
 
 class ReadoutEditTest : public QObject {
@@ -47,6 +62,7 @@ private slots:
     void changedLooks();
     void composedAsLaidOut();
     void sharedByFont();
+    void plainWhereTheLineEditDiffers();
 };
 
 void ReadoutEditTest::samePixels_data()
@@ -229,6 +245,23 @@ void ReadoutEditTest::sharedByFont()
     QVERIFY(other.get() != first.get());
     QCOMPARE(other->Font(), unkerned);
     QCOMPARE(platform::GlyphComposer::Shared(bold)->Font(), bold);
+}
+
+// Glyphs that would not show what the line edit shows are not used: the field is a line edit.
+void ReadoutEditTest::plainWhereTheLineEditDiffers()
+{
+    const Look look = testreadout::WindowLooks()[1];
+    testreadout::Readout moved(look, new MovedText);
+    testreadout::Readout plain(look, new QLineEdit);
+    Pair same(look);
+    for (const QString& text : {QStringLiteral("01010101"), QStringLiteral("11110000")}) {
+        moved.Field()->setText(text);
+        plain.Field()->setText(text);
+        QCOMPARE(moved.Picture(), plain.Picture());
+        QVERIFY(!static_cast<platform::ReadoutEdit*>(moved.Field())->DrawsGlyphs());
+        QCOMPARE(same.Difference(text), QString());
+        QVERIFY(same.Edit()->DrawsGlyphs()); // where the line edit agrees, glyphs
+    }
 }
 
 QTEST_MAIN(ReadoutEditTest)
