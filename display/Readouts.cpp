@@ -25,7 +25,7 @@ std::int64_t MarkerTime(int micros, int x, int pixelsPerSample)
 
 std::uint8_t SampleAtX(const capture::SampleArray& samples, int viewStart, bool zoom, int x)
 {
-    const int index = SampleIndexAt(viewStart, zoom, x);
+    const int index = SampleAtColumn(viewStart, PixelsPerSample(zoom), x);
     if (index < 0 || index >= capture::SampleCount)
         return 0;
     return samples[index];

@@ -64,7 +64,7 @@ void ViewRenderer::DrawSamples(display::RingPicture& ring, const WaveformView& v
 {
     const int p = view.pixelsPerSample;
     while (first <= last) {
-        const int x = (first - view.start) * p;
+        const int x = ColumnOfSample(view.start, p, first);
         // The origin moves by whole samples, so no sample's columns cross the ring's wrap.
         const int upTo = std::min(last, first + ring.ContiguousFrom(x) / p - 1);
         QImage strip = ring.Columns(x, (upTo - first + 1) * p);
@@ -80,7 +80,7 @@ void ViewRenderer::Restore(display::RingPicture& ring, std::span<const int> colu
         // A column that scrolls out is drawn over by the samples that come in.
         if (const int stays = x - shift * pixelsPerSample_; stays < 0 || stays >= DrawWidth)
             continue;
-        const int c = start_ + x / pixelsPerSample_;
+        const int c = SampleAtColumn(start_, pixelsPerSample_, x);
         DrawSamples(ring, last, c, c, traces);
     }
 }
@@ -122,7 +122,8 @@ void ViewRenderer::Render(display::RingPicture& digital, display::RingPicture& a
         afterMarkers();
     // Drawn last, so it lies on top of the markers; none when the trigger is outside the view.
     if (view.start <= view.triggerPos && view.triggerPos <= view.end)
-        VerticalLine(digital, platform::Red, (view.triggerPos - view.start) * view.pixelsPerSample, digitalLines_);
+        VerticalLine(digital, platform::Red, ColumnOfSample(view.start, view.pixelsPerSample, view.triggerPos),
+                     digitalLines_);
 
     if (scrolls)
         Restore(analog, SideColumns, shift, DrawAnalogTraces);

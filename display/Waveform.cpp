@@ -24,10 +24,10 @@ using Row = std::array<std::uint32_t, display::DrawWidth>;
 struct DrawnRange {
     int first, last;
     DrawnRange(const WaveformView& view, int width)
-        : first(std::max(view.start, 0)),
-          last(std::min({view.end, capture::SampleCount - 1, view.start + (width - 1) / view.pixelsPerSample}))
+        : first(std::max(view.start, 0)), last(std::min({view.end, capture::SampleCount - 1,
+                                                         SampleAtColumn(view.start, view.pixelsPerSample, width - 1)}))
     {}
-    int Column(const WaveformView& view, int c) const { return (c - view.start) * view.pixelsPerSample; }
+    int Column(const WaveformView& view, int c) const { return ColumnOfSample(view.start, view.pixelsPerSample, c); }
 };
 
 // Sample 0 has no predecessor; its own level stands in, so no edge is drawn before it.
@@ -211,7 +211,7 @@ void DrawAnalog(const Lines& image, const WaveformView& view, const DrawnRange& 
     const int firstInCapture = std::max(view.start, 0);
     const bool anyInCapture = firstInCapture <= std::min(view.end, capture::SampleCount - 1);
     const int leadRow = anyInCapture ? AnalogLevel(view.samples[std::size_t(firstInCapture)]) : -1;
-    const int leadEnd = (firstInCapture - view.start) * p - 1;
+    const int leadEnd = ColumnOfSample(view.start, p, firstInCapture) - 1;
 
     Row row; // the ground with the columns of the edges that cross the current row
     image.Reset(row, ground);

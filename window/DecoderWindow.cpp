@@ -40,7 +40,9 @@ DecoderWindow::DecoderWindow(QWidget* mainWindow, capture::ShownCapture& shown, 
 void DecoderWindow::Measure()
 {
     // The samples under the markers, as the read-outs find them.
-    const auto underMarker = [&](int x) { return display::SampleIndexAt(Capture.ViewStart(), Capture.Zoom(), x); };
+    const auto underMarker = [&](int x) {
+        return display::SampleAtColumn(Capture.ViewStart(), display::PixelsPerSample(Capture.Zoom()), x);
+    };
     Measurements->ShowMeasurements(
         Capture.Samples(),
         measure::RangeBetweenMarkers(underMarker(Capture.Marker1X()), underMarker(Capture.Marker2X())),

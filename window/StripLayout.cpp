@@ -18,8 +18,8 @@ std::vector<StripBox> LayoutStrip(const decode::DecodeResult& result, const std:
 {
     std::vector<StripBox> boxes;
     for (const decode::Annotation& a : result.annotations) {
-        const std::int64_t left = (a.start - viewStart) * pixelsPerSample;
-        const std::int64_t right = std::max((a.end - viewStart) * pixelsPerSample, left + 1);
+        const std::int64_t left = display::ColumnOfSample(viewStart, pixelsPerSample, a.start);
+        const std::int64_t right = std::max(display::ColumnOfSample(viewStart, pixelsPerSample, a.end), left + 1);
         if (right <= 0 || left >= width)
             continue;
         StripBox box{decode::StripRowIndex(rows, a.stack, a.layer, a.row),
