@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "interchange/CaptureRead.h"
 
+#include "capture/CaptureState.h"
 #include "capture/SampleRates.h"
 #include "interchange/ExportTexts.h"
 
@@ -14,8 +15,8 @@ QString RefusalText(Refusal refusal)
 {
     switch (refusal) {
     case Refusal::Malformed: break;
-    case Refusal::TooManyChannels: return QStringLiteral("mehr als 8 Kanäle");
-    case Refusal::TooManySamples: return QStringLiteral("mehr als 2000 Abtastwerte");
+    case Refusal::TooManyChannels: return QStringLiteral("mehr als %1 Kanäle").arg(capture::ChannelCount);
+    case Refusal::TooManySamples: return QStringLiteral("mehr als %1 Abtastwerte").arg(capture::SampleCount);
     case Refusal::NoSamples: return QStringLiteral("keine Abtastwerte");
     case Refusal::RateNotInList: return QStringLiteral("Abtastrate nicht in der Liste");
     }
@@ -26,8 +27,8 @@ QString RefusalTextEnglish(Refusal refusal)
 {
     switch (refusal) {
     case Refusal::Malformed: break;
-    case Refusal::TooManyChannels: return QStringLiteral("more than 8 channels");
-    case Refusal::TooManySamples: return QStringLiteral("more than 2000 samples");
+    case Refusal::TooManyChannels: return QStringLiteral("more than %1 channels").arg(capture::ChannelCount);
+    case Refusal::TooManySamples: return QStringLiteral("more than %1 samples").arg(capture::SampleCount);
     case Refusal::NoSamples: return QStringLiteral("no samples");
     case Refusal::RateNotInList: return QStringLiteral("sample rate not in the list");
     }
