@@ -4,8 +4,8 @@
 #include "cli/DecoderArguments.h"
 #include "cli/FileErrors.h"
 #include "decode/AnnotationTable.h"
-#include "decode/DecodeRun.h"
 #include "decode/DecoderCatalog.h"
+#include "decode/DecoderClient.h"
 
 #include <cstdio>
 
@@ -40,10 +40,30 @@ QString AnnotationLine(const decode::Annotation& annotation, DecodeArguments::St
         .arg(annotation.decoder, kind, text);
 }
 
+// Why the run ended early, as one line.
+QString StopText(decode::Stop stop, const decode::DecodeBounds& bounds)
+{
+    switch (stop) {
+    case decode::Stop::None: break;
+    case decode::Stop::TimeBound: return QStringLiteral("decoding stopped: longer than %1 ms").arg(bounds.milliseconds);
+    case decode::Stop::MemoryBound:
+        return QStringLiteral("decoding stopped: more than %1 MB of memory").arg(bounds.memoryBytes >> 20);
+    case decode::Stop::AnnotationBound:
+        return QStringLiteral("decoding stopped: more than %1 annotations").arg(bounds.annotations);
+    case decode::Stop::ProcessDied: return QStringLiteral("decoding stopped: the decoder process ended unexpectedly");
+    }
+    return {};
+}
+
 } // namespace
 
 int RunDecode(const DecodeArguments& arguments)
 {
+    decode::DecoderClient decoders;
+    if (const auto failure = decoders.Start()) {
+        PrintError(QStringLiteral("decoders unavailable: %1").arg(*failure));
+        return 1;
+    }
     auto resolved = StacksFromArguments(arguments.Decoders, decode::FindDecoder);
     if (const auto* fault = std::get_if<QString>(&resolved)) {
         PrintError(*fault);
@@ -55,17 +75,22 @@ int RunDecode(const DecodeArguments& arguments)
         return 1;
     }
     const decode::DecodeResult result =
-        decode::RunDecoders(std::get<decode::DecodeConfig>(resolved), read.record.samples, read.record.rateIndex);
+        decoders.Run(std::get<decode::DecodeConfig>(resolved), read.record.samples, read.record.rateIndex);
 
     QString out;
     if (arguments.Format == DecodeArguments::Style::Csv)
         out += QStringLiteral("start,end,decoder,class,text\n");
     for (const decode::Annotation& annotation : result.annotations)
         out += AnnotationLine(annotation, arguments.Format) + u'\n';
-    std::fputs(out.toUtf8().constData(), stdout);
+    // The exit code says whether every annotation reached the output.
+    const bool written = std::fputs(out.toUtf8().constData(), stdout) >= 0 && std::fflush(stdout) == 0;
+    if (!written)
+        PrintError(QStringLiteral("cannot write the annotations"));
     for (const decode::DecodeError& error : result.errors)
         PrintError(QStringLiteral("%1: %2").arg(error.decoder, error.text));
-    return result.errors.empty() ? 0 : 1;
+    if (result.stop != decode::Stop::None)
+        PrintError(StopText(result.stop, decoders.Bounds()));
+    return written && result.errors.empty() && result.stop == decode::Stop::None ? 0 : 1;
 }
 
 } // namespace cli

@@ -2,6 +2,7 @@
 #include "cli/DecoderArguments.h"
 
 #include "capture/CaptureState.h"
+#include "decode/StackCheck.h"
 
 #include <QRegularExpression>
 
@@ -28,14 +29,38 @@ bool HasChannel(const decode::DecoderInfo& info, const QString& id)
            std::any_of(info.optionalChannels.begin(), info.optionalChannels.end(), named);
 }
 
-bool HasOption(const decode::DecoderInfo& info, const QString& id)
+const decode::OptionInfo* FindOption(const decode::DecoderInfo& info, const QString& id)
 {
-    return std::any_of(info.options.begin(), info.options.end(),
-                       [&](const decode::OptionInfo& option) { return option.id == id; });
+    const auto found = std::find_if(info.options.begin(), info.options.end(),
+                                    [&](const decode::OptionInfo& option) { return option.id == id; });
+    return found == info.options.end() ? nullptr : &*found;
+}
+
+// The value in the option's type, or the fault.
+std::variant<QVariant, QString> OptionFromText(const decode::OptionInfo& option, const QString& decoder,
+                                               const QString& text)
+{
+    const auto value = decode::OptionValue(option, text);
+    if (!value) {
+        QStringList allowed;
+        for (const QVariant& v : option.values)
+            allowed << v.toString();
+        const QString list = allowed.isEmpty() ? QString() : QStringLiteral(" (one of %1)").arg(allowed.join(u", "));
+        return QStringLiteral("invalid value for %1 of %2: '%3'%4").arg(option.id, decoder, text, list);
+    }
+    switch (decode::ValueRange(option, *value)) {
+    case decode::Range::Fits: return *value;
+    case decode::Range::NotPositive:
+        return QStringLiteral("%1 of %2 must be above 0, not '%3'").arg(option.id, decoder, text);
+    case decode::Range::WordSize:
+        return QStringLiteral("%1 of %2 must be 1 ... %3, not '%4'").arg(option.id, decoder).arg(decode::MaxWordBits).arg(text);
+    }
+    return *value;
 }
 
 // One layer "id:key=value:key=value"; its setup, or the fault.
-std::variant<decode::DecoderSetup, QString> LayerFromText(const QString& text, const FindDecoderFunction& find)
+std::variant<decode::DecoderSetup, QString> LayerFromText(const QString& text, bool bottom,
+                                                          const FindDecoderFunction& find)
 {
     const QStringList parts = text.split(u':');
     decode::DecoderSetup setup;
@@ -43,6 +68,8 @@ std::variant<decode::DecoderSetup, QString> LayerFromText(const QString& text, c
     const decode::DecoderInfo* info = find(setup.id);
     if (!info)
         return QStringLiteral("no decoder '%1' is installed").arg(setup.id);
+    if (bottom && !info->inputs.contains(QStringLiteral("logic")))
+        return QStringLiteral("%1 needs a decoder below it").arg(setup.id);
     for (const QString& part : parts.mid(1)) {
         const qsizetype equals = part.indexOf(u'=');
         if (equals <= 0)
@@ -55,8 +82,11 @@ std::variant<decode::DecoderSetup, QString> LayerFromText(const QString& text, c
                 return QStringLiteral("channel %1 of %2 wants CH0 ... CH%4, not '%3'")
                     .arg(key, setup.id, value, QString::number(capture::ChannelCount - 1));
             setup.channels[key] = *channel;
-        } else if (HasOption(*info, key)) {
-            setup.options[key] = value;
+        } else if (const decode::OptionInfo* option = FindOption(*info, key)) {
+            auto typed = OptionFromText(*option, setup.id, value);
+            if (const auto* fault = std::get_if<QString>(&typed))
+                return *fault;
+            setup.options[key] = std::get<QVariant>(typed);
         } else {
             return QStringLiteral("%1 has no channel or option '%2'").arg(setup.id, key);
         }
@@ -73,7 +103,7 @@ std::variant<decode::DecodeConfig, QString> StacksFromArguments(const QStringLis
     for (const QString& argument : arguments) {
         decode::DecoderStack stack;
         for (const QString& layerText : argument.split(u',')) {
-            auto layer = LayerFromText(layerText, find);
+            auto layer = LayerFromText(layerText, stack.layers.empty(), find);
             if (const auto* fault = std::get_if<QString>(&layer))
                 return *fault;
             stack.layers.push_back(std::get<decode::DecoderSetup>(std::move(layer)));

@@ -16,9 +16,10 @@ namespace cli {
 
 using FindDecoderFunction = std::function<const decode::DecoderInfo*(const QString& id)>;
 
-// One stack per argument. A key that names one of the decoder's channels takes CH0..CH7 (or D0..D7,
-// or 0..7); any other key must name one of its options, whose text the decoder run converts. The
-// error, if any, is one line naming the argument's fault.
+// One stack per argument, whose bottom decoder reads samples. A key that names one of the decoder's
+// channels takes CH0..CH7 (or D0..D7, or 0..7); any other key must name one of its options, and its
+// text is read as the field's tools read it (decode::OptionValue) and must be a value the decoder
+// can take. The error, if any, is one line naming the argument's fault.
 std::variant<decode::DecodeConfig, QString> StacksFromArguments(const QStringList& arguments,
                                                                 const FindDecoderFunction& find);
 

@@ -5,43 +5,27 @@
 #include "capture/SampleRates.h"
 #include "decode/DecoderCatalog.h"
 #include "decode/Library.h"
+#include "decode/StackCheck.h"
 
 #include <libsigrokdecode/libsigrokdecode.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
-#include <cstdarg>
-#include <mutex>
-#include <optional>
 
 namespace decode {
 namespace {
 
 constexpr int ChunkSamples = 250;
 
-// Filled by the library's callbacks, which run on the decoders' own threads.
+// What the library's callbacks need; they run on the decoders' own threads.
 struct RunContext {
     int stack = 0;
     std::vector<srd_decoder_inst*> instances;
-    QStringList instanceIds; // kept beyond the session, which frees the instances
     std::vector<const DecoderInfo*> infos;
-    std::mutex mutex;
-    std::vector<Annotation> annotations;
-    std::vector<QString> log; // error lines of this session
-    int repeat = 1;
+    std::int64_t repeat = 1;
+    RunProgress* progress = nullptr;
 };
-
-RunContext* LogTarget = nullptr; // guarded by SessionMutex
-
-int CollectLog(void*, int level, const char* format, va_list args)
-{
-    if (level > SRD_LOG_ERR || !LogTarget)
-        return SRD_OK;
-    gchar* text = g_strdup_vprintf(format, args);
-    const std::lock_guard lock(LogTarget->mutex);
-    LogTarget->log.push_back(QString::fromUtf8(text));
-    g_free(text);
-    return SRD_OK;
-}
 
 void TakeAnnotation(srd_proto_data* data, void* target)
 {
@@ -60,34 +44,40 @@ void TakeAnnotation(srd_proto_data* data, void* target)
     std::stable_sort(texts.begin(), texts.end(),
                      [](const QString& a, const QString& b) { return a.size() > b.size(); });
 
-    const auto repeat = std::int64_t(context->repeat);
+    // Sent with samples repeated, a position between two capture samples widens to both, so an
+    // annotation never shrinks: the start rounds down and the end up.
+    const std::int64_t repeat = context->repeat;
     Annotation taken{std::int64_t(data->start_sample) / repeat,
-                     std::int64_t(data->end_sample) / repeat,
+                     (std::int64_t(data->end_sample) + repeat - 1) / repeat,
                      context->stack,
                      layer,
                      info.id,
                      info.RowOfClass(annotation->ann_class),
                      annotation->ann_class,
                      texts};
-    const std::lock_guard lock(context->mutex);
-    context->annotations.push_back(std::move(taken));
+    RunProgress& progress = *context->progress;
+    bool passed = false;
+    {
+        const std::lock_guard lock(progress.mutex);
+        DecodeResult& partial = progress.partial;
+        if (std::int64_t(partial.annotations.size()) < progress.annotationBound) {
+            partial.annotations.push_back(std::move(taken));
+        } else if (partial.stop == Stop::None) {
+            partial.stop = Stop::AnnotationBound;
+            partial.stopStack = context->stack;
+            passed = true;
+        }
+    }
+    if (passed && progress.boundPassed)
+        progress.boundPassed();
 }
 
-// The value in the type of the decoder's default, or nothing when it has no such form.
-GVariant* OptionVariant(const OptionInfo& option, const QVariant& value)
+GVariant* NewVariant(const QVariant& value)
 {
-    bool ok = true;
-    switch (option.defaultValue.typeId()) {
-    case QMetaType::QString: return g_variant_new_string(value.toString().toUtf8().constData());
-    case QMetaType::LongLong: {
-        const qint64 number = value.toLongLong(&ok);
-        return ok ? g_variant_new_int64(number) : nullptr;
-    }
-    case QMetaType::Double: {
-        const double number = value.toDouble(&ok);
-        return ok ? g_variant_new_double(number) : nullptr;
-    }
-    default: return nullptr;
+    switch (value.typeId()) {
+    case QMetaType::LongLong: return g_variant_new_int64(value.toLongLong());
+    case QMetaType::Double: return g_variant_new_double(value.toDouble());
+    default: return g_variant_new_string(value.toString().toUtf8().constData());
     }
 }
 
@@ -101,52 +91,15 @@ void Insert(GHashTable* table, const QString& key, GVariant* value)
     g_hash_table_insert(table, g_strdup(key.toUtf8().constData()), g_variant_ref_sink(value));
 }
 
-// The first fault of a layer's setup in the user's words, or nothing.
-std::optional<QString> CheckLayer(const DecoderSetup& setup, const DecoderInfo* info, bool bottom)
-{
-    if (!info)
-        return QStringLiteral("Dekoder fehlt: %1").arg(setup.id);
-    if (bottom) {
-        const auto mapped = [&](const ChannelInfo& channel) {
-            const auto found = setup.channels.find(channel.id);
-            return found != setup.channels.end() && found->second >= 0 && found->second < capture::ChannelCount;
-        };
-        for (const ChannelInfo& channel : info->channels)
-            if (!mapped(channel))
-                return QStringLiteral("Kanal fehlt: %1").arg(channel.id);
-        // A decoder whose channels are all optional (UART: rx, tx) needs one of them.
-        const auto& optional = info->optionalChannels;
-        if (info->channels.empty() && !optional.empty() && std::none_of(optional.begin(), optional.end(), mapped)) {
-            QStringList ids;
-            for (const ChannelInfo& channel : optional)
-                ids << channel.id;
-            return QStringLiteral("Kanal fehlt: %1").arg(ids.join(QStringLiteral(" oder ")));
-        }
-    }
-    for (const auto& [id, value] : setup.options) {
-        const auto option =
-            std::find_if(info->options.begin(), info->options.end(), [&](const OptionInfo& o) { return o.id == id; });
-        if (option == info->options.end())
-            return QStringLiteral("Unbekannte Option: %1").arg(id);
-        GVariant* variant = OptionVariant(*option, value);
-        if (!variant)
-            return QStringLiteral("Ungültiger Wert für %1: %2").arg(id, value.toString());
-        g_variant_unref(g_variant_ref_sink(variant));
-        if (!option->values.isEmpty() &&
-            std::none_of(option->values.begin(), option->values.end(),
-                         [&](const QVariant& allowed) { return allowed.toString() == value.toString(); }))
-            return QStringLiteral("Ungültiger Wert für %1: %2").arg(id, value.toString());
-    }
-    return std::nullopt;
-}
-
+// The setup has passed CheckStack, so every option given has a value of its type.
 srd_decoder_inst* NewInstance(srd_session* session, const DecoderSetup& setup, const DecoderInfo& info)
 {
     GHashTable* options = NewVariantTable();
     for (const OptionInfo& option : info.options) {
         const auto given = setup.options.find(option.id);
         if (given != setup.options.end())
-            Insert(options, option.id, OptionVariant(option, given->second));
+            if (const auto value = OptionValue(option, given->second))
+                Insert(options, option.id, NewVariant(*value));
     }
     srd_decoder_inst* instance = srd_inst_new(session, info.id.toUtf8().constData(), options);
     g_hash_table_destroy(options);
@@ -162,68 +115,89 @@ srd_decoder_inst* NewInstance(srd_session* session, const DecoderSetup& setup, c
     return status == SRD_OK ? instance : nullptr;
 }
 
-// The library's error line for a layer in one line: the exception's last line where there is one.
+// The last line of what the decoder raised, in our words: a Python exception's class name gives
+// way to "Dekoderfehler", its message stays.
 QString ErrorLine(const std::vector<QString>& log)
 {
-    for (auto line = log.rbegin(); line != log.rend(); ++line) {
-        const QStringList lines = line->trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (!lines.isEmpty())
-            return lines.last().trimmed();
+    static const QRegularExpression exception(
+        QStringLiteral("\\A(?:[A-Za-z_]\\w*\\.)*[A-Za-z_]\\w*(?:Error|Exception|Warning|Exit|Interrupt)(?:: (.*))?\\z"));
+    static const QRegularExpression dotted(QStringLiteral("\\A(?:[A-Za-z_]\\w*\\.)+[A-Za-z_]\\w*(?:: (.*))?\\z"));
+    for (auto entry = log.rbegin(); entry != log.rend(); ++entry) {
+        const QStringList lines = entry->trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (lines.isEmpty())
+            continue;
+        const QString line = lines.last().trimmed();
+        QRegularExpressionMatch match = exception.match(line);
+        if (!match.hasMatch())
+            match = dotted.match(line);
+        if (!match.hasMatch())
+            return QStringLiteral("Dekoderfehler: %1").arg(line);
+        const QString message = match.captured(1).trimmed();
+        return message.isEmpty() ? QStringLiteral("Dekoderfehler") : QStringLiteral("Dekoderfehler: %1").arg(message);
     }
     return QStringLiteral("Dekoderfehler");
 }
 
-int LayerOfLog(const RunContext& context)
+int LayerOfLog(const std::vector<QString>& log, const QStringList& instanceIds)
 {
-    for (const QString& line : context.log)
-        for (qsizetype layer = context.instanceIds.size(); layer-- > 0;)
-            if (!context.instanceIds[layer].isEmpty() && line.contains(context.instanceIds[layer]))
+    for (const QString& line : log)
+        for (qsizetype layer = instanceIds.size(); layer-- > 0;)
+            if (!instanceIds[layer].isEmpty() && line.contains(instanceIds[layer]))
                 return int(layer);
     return 0;
 }
 
-// Runs one stack in a session of its own, so that a failing stack leaves the others alone.
-bool RunStack(int stackIndex, const DecoderStack& stack, const QByteArray& input, const capture::WholeHertzClock& clock,
-              const std::atomic<bool>* cancel, DecodeResult& result)
+// Makes the instances and starts the session; false on the first call that fails.
+bool PrepareSession(srd_session* session, const DecoderStack& stack, RunContext& context, QStringList& instanceIds,
+                    std::int64_t hertz)
 {
-    std::vector<const DecoderInfo*> infos;
-    for (std::size_t layer = 0; layer < stack.layers.size(); ++layer) {
-        const DecoderSetup& setup = stack.layers[layer];
-        infos.push_back(FindDecoder(setup.id));
-        if (const auto fault = CheckLayer(setup, infos.back(), layer == 0)) {
-            result.errors.push_back({stackIndex, int(layer), setup.id, *fault});
-            return true;
-        }
-        if (layer > 0 && !CanStack(*infos[layer - 1], *infos.back())) {
-            result.errors.push_back(
-                {stackIndex, int(layer), setup.id, QStringLiteral("Passt nicht auf %1").arg(infos[layer - 1]->id)});
-            return true;
-        }
-    }
-    if (infos.empty())
-        return true;
-
-    const std::lock_guard sessionLock(SessionMutex());
-    RunContext context;
-    context.stack = stackIndex;
-    context.infos = infos;
-    context.repeat = clock.repeat;
-    LogTarget = &context;
-    srd_log_callback_set(CollectLog, nullptr);
-
-    srd_session* session = nullptr;
-    srd_session_new(&session);
-    bool ready = true;
-    for (std::size_t layer = 0; layer < infos.size() && ready; ++layer) {
-        srd_decoder_inst* instance = NewInstance(session, stack.layers[layer], *infos[layer]);
-        ready = instance && (layer == 0 || srd_inst_stack(session, context.instances.back(), instance) == SRD_OK);
+    for (std::size_t layer = 0; layer < context.infos.size(); ++layer) {
+        srd_decoder_inst* instance = NewInstance(session, stack.layers[layer], *context.infos[layer]);
+        const bool stacked = instance && (layer == 0 || srd_inst_stack(session, context.instances.back(), instance) == SRD_OK);
         context.instances.push_back(instance);
-        context.instanceIds << (instance ? QString::fromUtf8(instance->inst_id) : QString());
+        instanceIds << (instance ? QString::fromUtf8(instance->inst_id) : QString());
+        if (!stacked)
+            return false;
     }
     // The library hands the rate to the instances there are, so they come first.
-    srd_session_metadata_set(session, SRD_CONF_SAMPLERATE, g_variant_new_uint64(std::uint64_t(clock.hertz)));
-    srd_pd_output_callback_add(session, SRD_OUTPUT_ANN, TakeAnnotation, &context);
-    ready = ready && srd_session_start(session) == SRD_OK;
+    return srd_session_metadata_set(session, SRD_CONF_SAMPLERATE, g_variant_new_uint64(std::uint64_t(hertz))) == SRD_OK &&
+           srd_pd_output_callback_add(session, SRD_OUTPUT_ANN, TakeAnnotation, &context) == SRD_OK &&
+           srd_session_start(session) == SRD_OK;
+}
+
+// Runs one stack in a session of its own, so that a failing stack leaves the others alone. False
+// when it was cancelled.
+bool RunStack(int stackIndex, const DecoderStack& stack, const QByteArray& input, const capture::WholeHertzClock& clock,
+              const std::atomic<bool>* cancel, RunProgress& progress)
+{
+    const auto addError = [&progress](DecodeError error) {
+        const std::lock_guard lock(progress.mutex);
+        progress.partial.errors.push_back(std::move(error));
+    };
+    if (const auto fault = CheckStack(stackIndex, stack)) {
+        addError(*fault);
+        return true;
+    }
+    if (stack.layers.empty())
+        return true;
+
+    RunContext context;
+    context.stack = stackIndex;
+    context.repeat = clock.repeat;
+    context.progress = &progress;
+    for (const DecoderSetup& setup : stack.layers)
+        context.infos.push_back(FindDecoder(setup.id));
+    std::size_t first = 0;
+    {
+        const std::lock_guard lock(progress.mutex);
+        first = progress.partial.annotations.size();
+    }
+
+    const LogCapture log;
+    QStringList instanceIds;
+    srd_session* session = nullptr;
+    bool ready = srd_session_new(&session) == SRD_OK;
+    ready = ready && PrepareSession(session, stack, context, instanceIds, clock.hertz);
 
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(input.constData());
     const qsizetype chunk = qsizetype(ChunkSamples) * clock.repeat;
@@ -238,18 +212,19 @@ bool RunStack(int stackIndex, const DecoderStack& stack, const QByteArray& input
                                  std::uint64_t(length), 1) == SRD_OK;
     }
     // This library version has no end-of-data call: destroying the session ends the run.
-    srd_session_destroy(session);
-    LogTarget = nullptr;
-    srd_log_callback_set_default();
+    ready = (!session || srd_session_destroy(session) == SRD_OK) && ready;
 
-    std::stable_sort(context.annotations.begin(), context.annotations.end(),
+    const std::vector<QString> lines = log.Lines();
+    const std::lock_guard lock(progress.mutex);
+    auto& annotations = progress.partial.annotations;
+    std::stable_sort(annotations.begin() + qsizetype(first), annotations.end(),
                      [](const Annotation& a, const Annotation& b) {
                          return std::tie(a.layer, a.start) < std::tie(b.layer, b.start);
                      });
-    result.annotations.insert(result.annotations.end(), context.annotations.begin(), context.annotations.end());
-    if (!ready || !context.log.empty()) {
-        const int layer = LayerOfLog(context);
-        result.errors.push_back({stackIndex, layer, infos[std::size_t(layer)]->id, ErrorLine(context.log)});
+    if (!ready || !lines.empty()) {
+        const int layer = LayerOfLog(lines, instanceIds);
+        progress.partial.errors.push_back(
+            {stackIndex, layer, context.infos[std::size_t(layer)]->id, ErrorLine(lines)});
     }
     return whole;
 }
@@ -257,9 +232,10 @@ bool RunStack(int stackIndex, const DecoderStack& stack, const QByteArray& input
 } // namespace
 
 DecodeResult RunDecoders(const DecodeConfig& config, const capture::SampleArray& samples, int rateIndex,
-                         const std::atomic<bool>* cancel)
+                         const std::atomic<bool>* cancel, RunProgress* progress)
 {
-    EnsureLibrary();
+    RunProgress local;
+    RunProgress& state = progress ? *progress : local;
     // The library takes whole hertz only.
     const capture::WholeHertzClock clock = capture::WholeHertzClockFor(rateIndex);
     QByteArray input;
@@ -267,9 +243,20 @@ DecodeResult RunDecoders(const DecodeConfig& config, const capture::SampleArray&
     for (const std::uint8_t sample : samples)
         input.append(clock.repeat, char(sample));
 
-    DecodeResult result;
-    for (std::size_t stack = 0; stack < config.size() && !result.cancelled; ++stack)
-        result.cancelled = !RunStack(int(stack), config[stack], input, clock, cancel, result);
+    bool whole = true;
+    for (std::size_t stack = 0; stack < config.size() && whole; ++stack) {
+        {
+            const std::lock_guard lock(state.mutex);
+            state.runningStack = int(stack);
+        }
+        whole = RunStack(int(stack), config[stack], input, clock, cancel, state);
+        const std::lock_guard lock(state.mutex);
+        whole = whole && state.partial.stop == Stop::None;
+    }
+    const std::lock_guard lock(state.mutex);
+    DecodeResult result = std::move(state.partial);
+    state.partial = {};
+    result.cancelled = result.stop == Stop::None && !whole;
     return result;
 }
 

@@ -1,50 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One decoding run over a capture: the annotations the decoders wrote and the errors they raised.
+// One decoding run over a capture in this process, through the decoder library: what the decoder
+// process does for each request, and what tests call directly.
 #pragma once
 
 #include "capture/CaptureState.h"
+#include "decode/DecodeResult.h"
 #include "decode/DecoderStack.h"
 
-#include <QMetaType>
-#include <QString>
-#include <QStringList>
-
 #include <atomic>
-#include <cstdint>
-#include <vector>
+#include <functional>
+#include <mutex>
 
 namespace decode {
 
-struct Annotation {
-    std::int64_t start = 0; // capture sample numbers
-    std::int64_t end = 0;
-    int stack = 0; // index into the configuration
-    int layer = 0; // index into the stack's layers
-    QString decoder;
-    int row = 0;
-    int annotationClass = 0;
-    QStringList texts; // longest first
+// A run's state as it goes, for a watch on another thread: what the stacks wrote so far.
+struct RunProgress {
+    std::mutex mutex;
+    DecodeResult partial; // guarded by mutex
+    int runningStack = 0; // guarded by mutex
+    std::int64_t annotationBound = DecodeBounds{}.annotations;
+    // Called once, from a decoder's thread, when the bound is passed; annotations past it are dropped.
+    std::function<void()> boundPassed;
 };
 
-struct DecodeError {
-    int stack = 0;
-    int layer = 0;
-    QString decoder;
-    QString text; // one line, e.g. "Kanal fehlt: rx"
-};
-
-struct DecodeResult {
-    std::vector<Annotation> annotations; // per stack and layer in the order written, by start
-    std::vector<DecodeError> errors;
-    bool cancelled = false; // the run stopped early: what it holds is incomplete
-};
-
-// Runs every stack over the samples at the rate of the list index. A stack with an unknown
-// decoder, a missing required channel or an option of the wrong type gives an error and no run;
-// the other stacks still run. Checks cancel between chunks of samples.
+// Runs every stack over the samples at the rate of the list index. A stack that fails its check
+// (CheckStack) gives an error and no run; the other stacks still run. Checks cancel between
+// chunks of samples. The library must be started (StartLibrary).
 DecodeResult RunDecoders(const DecodeConfig& config, const capture::SampleArray& samples, int rateIndex,
-                         const std::atomic<bool>* cancel = nullptr);
+                         const std::atomic<bool>* cancel = nullptr, RunProgress* progress = nullptr);
 
 } // namespace decode
-
-Q_DECLARE_METATYPE(decode::DecodeResult)

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "decode/DecodeWorker.h"
 
-#include "decode/DecoderCatalog.h"
-#include "decode/Library.h"
-
 #include <QMetaObject>
 
 namespace decode {
 
-DecodeWorker::DecodeWorker(QObject* parent, RunFunction run) : QObject(parent), Run(std::move(run)) {}
+DecodeWorker::DecodeWorker(QObject* parent, RunFunction run) : QObject(parent), Run(std::move(run))
+{
+    if (!Run)
+        Run = [this](const DecodeConfig& config, const capture::SampleArray& samples, int rateIndex,
+                     const std::atomic<bool>* cancel) { return Client.Run(config, samples, rateIndex, cancel); };
+}
 
 DecodeWorker::~DecodeWorker()
 {
@@ -26,7 +28,6 @@ void DecodeWorker::Start()
 {
     if (Thread.joinable())
         return;
-    EnsureLibrary(); // here, on the main thread, not on the worker's
     Thread = std::thread([this] { Loop(); });
 }
 
@@ -45,7 +46,7 @@ quint64 DecodeWorker::Request(const DecodeConfig& config, const capture::SampleA
 
 void DecodeWorker::Loop()
 {
-    InstalledDecoders();
+    Failure = Client.Start();
     QMetaObject::invokeMethod(this, &DecodeWorker::CatalogReady, Qt::QueuedConnection);
     for (;;) {
         Job job;
@@ -59,10 +60,13 @@ void DecodeWorker::Loop()
             Cancel = false;
         }
         DecodeResult result = Run(job.config, job.samples, job.rateIndex, &Cancel);
-        if (!result.cancelled)
-            QMetaObject::invokeMethod(
-                this, [this, number = job.number, result = std::move(result)] { Deliver(number, result); },
-                Qt::QueuedConnection);
+        if (result.cancelled)
+            continue;
+        // A bound or the process's end is one line in the strip.
+        result = WithStopLine(std::move(result), job.config, Client.Bounds());
+        QMetaObject::invokeMethod(
+            this, [this, number = job.number, shown = std::move(result)] { Deliver(number, shown); },
+            Qt::QueuedConnection);
     }
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The installed decoders as plain data: channels, options, annotation classes and rows, inputs and
-// outputs, copied once from the library.
+// outputs, copied once from the library by whoever started it (this process or the decoder process).
 #pragma once
 
 #include <QString>
@@ -49,8 +49,12 @@ struct DecoderInfo {
     QString RowDescription(int row) const;
 };
 
-// Sorted by id. Loads the decoders on the first call.
+// Sorted by id; empty until SetInstalledDecoders.
 const std::vector<DecoderInfo>& InstalledDecoders();
+
+// The first call sets the catalog for the process; later ones change nothing, since every start of
+// the library finds the same decoders. Readers on other threads learn of it through a signal.
+void SetInstalledDecoders(std::vector<DecoderInfo> decoders);
 
 // nullptr when no decoder has this id.
 const DecoderInfo* FindDecoder(const QString& id);

@@ -69,6 +69,11 @@ DecoderPanel::DecoderPanel(capture::ShownCapture& shown, int stripIndent, QWidge
 void DecoderPanel::ListDecoders()
 {
     Available->clear();
+    if (const auto& failure = Worker->StartFailure()) {
+        Available->addItem(QStringLiteral("Dekoder nicht verfügbar: %1").arg(*failure));
+        Available->item(0)->setFlags(Qt::NoItemFlags);
+        return;
+    }
     for (const decode::DecoderInfo& info : decode::InstalledDecoders()) {
         auto* item = new QListWidgetItem(QStringLiteral("%1 – %2").arg(info.id, info.longName), Available);
         item->setData(Qt::UserRole, info.id);

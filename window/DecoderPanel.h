@@ -24,9 +24,10 @@ class DecoderPanel : public QWidget {
     Q_OBJECT
 
 public:
-    // The strip is indented by stripIndent, as the digital area is in the main window.
+    // The strip is indented by stripIndent, as the digital area is in the main window. Without run,
+    // the panel's own decoder process decodes.
     DecoderPanel(capture::ShownCapture& shown, int stripIndent, QWidget* parent = nullptr,
-                 decode::RunFunction run = decode::RunDecoders);
+                 decode::RunFunction run = {});
 
     QLineEdit* Filter = nullptr;
     QListWidget* Available = nullptr; // installed decoders, id in Qt::UserRole

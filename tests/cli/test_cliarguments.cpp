@@ -178,12 +178,15 @@ const decode::DecoderInfo* FakeDecoder(const QString& id)
         info.id = QStringLiteral("uart");
         info.optionalChannels = {{QStringLiteral("rx"), {}, {}}, {QStringLiteral("tx"), {}, {}}};
         info.options = {{QStringLiteral("baudrate"), {}, qint64(115200), {}}};
+        info.inputs = QStringList{QStringLiteral("logic")};
+        info.outputs = QStringList{QStringLiteral("uart")};
         return info;
     }();
     static const decode::DecoderInfo words = [] {
         decode::DecoderInfo info;
         info.id = QStringLiteral("words");
         info.options = {{QStringLiteral("width"), {}, qint64(8), {}}};
+        info.inputs = QStringList{QStringLiteral("uart")};
         return info;
     }();
     if (id == uart.id)

@@ -3,6 +3,7 @@
 // exception, stacks that do not fit; stacking that does; a cancelled run.
 #include "decode/DecodeRun.h"
 #include "decode/DecoderCatalog.h"
+#include "decode/Library.h"
 #include "tests/decode/DemoStacks.h"
 
 #include <QTest>
@@ -17,11 +18,25 @@ class DecodeFaultsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void faultsShowAsOneLine_data();
     void faultsShowAsOneLine();
     void stackedDecoderReadsTheOneBelow();
     void cancelledRunStopsEarly();
 };
+
+// The library runs in this process, started and ended once, as the decoder process does it.
+void DecodeFaultsTest::initTestCase()
+{
+    const auto failure = decode::StartLibrary();
+    QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+}
+
+void DecodeFaultsTest::cleanupTestCase()
+{
+    QVERIFY(!decode::EndLibrary());
+}
 
 void DecodeFaultsTest::faultsShowAsOneLine_data()
 {
@@ -38,7 +53,18 @@ void DecodeFaultsTest::faultsShowAsOneLine_data()
                                        << QStringLiteral("Ungültiger Wert für format: morse");
     QTest::newRow("unknown option") << Uart({{QStringLiteral("tempo"), 3}})
                                     << QStringLiteral("Unbekannte Option: tempo");
-    QTest::newRow("decoder raises") << Uart({{QStringLiteral("baudrate"), 0}}) << QStringLiteral("ZeroDivisionError");
+    QTest::newRow("rate zero") << Uart({{QStringLiteral("baudrate"), 0}})
+                               << QStringLiteral("baudrate muss größer als 0 sein");
+    QTest::newRow("rate below zero as text") << Uart({{QStringLiteral("baudrate"), QStringLiteral("-9600")}})
+                                             << QStringLiteral("baudrate muss größer als 0 sein");
+    QTest::newRow("word past 64 bits") << Single(QStringLiteral("spi"), {{QStringLiteral("clk"), 3}, {QStringLiteral("mosi"), 4}},
+                                                 {{QStringLiteral("wordsize"), QStringLiteral("2000000000")}})
+                                       << QStringLiteral("wordsize muss zwischen 1 und 64 liegen");
+    QTest::newRow("stacked decoder alone") << Single(QStringLiteral("spiflash"), {})
+                                           << QStringLiteral("Braucht einen Dekoder darunter");
+    // The decoder's own message stays, its Python class does not.
+    QTest::newRow("decoder raises") << Single(QStringLiteral("spi"), {{QStringLiteral("clk"), 3}})
+                                    << QStringLiteral("Dekoderfehler: Either MISO or MOSI");
 }
 
 void DecodeFaultsTest::faultsShowAsOneLine()

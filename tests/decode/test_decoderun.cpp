@@ -16,6 +16,8 @@ class DecodeRunTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void catalogDescribesDecoders();
     void uartGivesTheTextAtReferencePositions();
     void spiGivesTheBurstsAtReferencePositions();
@@ -28,6 +30,18 @@ private:
                                      const capture::SampleArray& samples, const QString& decoder,
                                      const QString& annotations);
 };
+
+// The library runs in this process, started and ended once, as the decoder process does it.
+void DecodeRunTest::initTestCase()
+{
+    const auto failure = decode::StartLibrary();
+    QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+}
+
+void DecodeRunTest::cleanupTestCase()
+{
+    QVERIFY(!decode::EndLibrary());
+}
 
 void DecodeRunTest::catalogDescribesDecoders()
 {

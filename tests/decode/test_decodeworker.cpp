@@ -3,7 +3,6 @@
 // never delivered, and the caller's thread is never held up.
 #include "decode/DecodeWorker.h"
 #include "decode/DecoderCatalog.h"
-#include "decode/Library.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -53,9 +52,10 @@ private slots:
 
 void DecodeWorkerTest::deliversTheResult()
 {
-    QVERIFY(!decode::LibraryStarted()); // creating a worker starts nothing
+    // Creating a worker starts no decoder process: the catalog comes from the process.
+    QVERIFY(decode::InstalledDecoders().empty());
     decode::DecodeWorker worker;
-    QVERIFY(!decode::LibraryStarted());
+    QVERIFY(decode::InstalledDecoders().empty());
     QSignalSpy delivered(&worker, &decode::DecodeWorker::ResultReady);
     const quint64 number = worker.Request({Uart()}, OneByte('Q'), 0);
     QVERIFY(delivered.wait(20000));
@@ -70,6 +70,7 @@ void DecodeWorkerTest::newerRequestWinsOverASlowOne()
     std::shared_future<void> released = release.get_future().share();
     std::promise<void> firstBegun;
     int runs = 0;
+    decode::DecoderClient client; // the worker's thread only, and it outlives the worker
     // The first run waits until the test lets it go, as a slow decoder would; it still finishes whole.
     decode::DecodeWorker worker(nullptr, [&](const decode::DecodeConfig& config, const capture::SampleArray& samples,
                                              int rateIndex, const std::atomic<bool>*) {
@@ -77,7 +78,7 @@ void DecodeWorkerTest::newerRequestWinsOverASlowOne()
             firstBegun.set_value();
             released.wait();
         }
-        return decode::RunDecoders(config, samples, rateIndex, nullptr);
+        return client.Run(config, samples, rateIndex, nullptr);
     });
     QSignalSpy delivered(&worker, &decode::DecodeWorker::ResultReady);
 

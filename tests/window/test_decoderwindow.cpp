@@ -6,7 +6,6 @@
 #include "tests/window/DecoderWindowFixture.h"
 
 #include "decode/DecoderCatalog.h"
-#include "decode/Library.h"
 #include "window/AnnotationStrip.h"
 #include "window/DecoderPanel.h"
 #include "window/DecoderSettings.h"
@@ -40,7 +39,7 @@ private slots:
     void init() { OpenMainWindow(); }
     void cleanup() { CloseMainWindow(); }
 
-    void buttonOpensOneWindowAndStartsTheLibrary();
+    void buttonOpensOneWindowAndStartsTheDecoders();
     void chooseDecoderChannelAndOptions();
     void stripFollowsViewAndZoom();
     void doubleClickShowsTheAnnotation_data();
@@ -52,7 +51,7 @@ private slots:
     void closingTheMainWindowEndsTheProgram();
 };
 
-void DecoderWindowTest::buttonOpensOneWindowAndStartsTheLibrary()
+void DecoderWindowTest::buttonOpensOneWindowAndStartsTheDecoders()
 {
     QToolButton* button = form_->Dekoder;
     QCOMPARE(button->text(), QStringLiteral("Dekoder"));
@@ -62,7 +61,8 @@ void DecoderWindowTest::buttonOpensOneWindowAndStartsTheLibrary()
     QCOMPARE(button->parentWidget(), form_->ButtonPanel);
     QVERIFY(button->geometry().left() > form_->ZoomX4->geometry().right());
     QVERIFY(form_->ButtonPanel->rect().contains(button->geometry()));
-    QVERIFY(!decode::LibraryStarted()); // the window's start does not load the decoders
+    // The window's start does not start the decoder process, which brings the catalog.
+    QVERIFY(decode::InstalledDecoders().empty());
 
     // The decoders load off the window's thread: the window is there before they are.
     form_->Dekoder->click();
@@ -71,7 +71,7 @@ void DecoderWindowTest::buttonOpensOneWindowAndStartsTheLibrary()
     QVERIFY(!form_->DecoderWindow()->Decoders->AddButton->isEnabled());
     QVERIFY(OpenPanel());
     window::DecoderWindow* opened = form_->DecoderWindow();
-    QVERIFY(decode::LibraryStarted());
+    QVERIFY(!decode::InstalledDecoders().empty());
     QCOMPARE(opened->windowTitle(), QStringLiteral("Protokolldekoder"));
     QVERIFY(opened->isWindow() && opened->isVisible() && !opened->isModal());
     QCOMPARE(opened->Parts->indexOf(opened->Decoders), 0);

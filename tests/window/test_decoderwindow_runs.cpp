@@ -6,7 +6,7 @@
 #include "tests/window/DecoderWindowFixture.h"
 
 #include "decode/DecoderCatalog.h"
-#include "decode/Library.h"
+#include "decode/DecoderClient.h"
 #include "window/AnnotationStrip.h"
 #include "window/DecoderPanel.h"
 #include "window/DecoderSettings.h"
@@ -72,6 +72,7 @@ void DecoderWindowRunsTest::newCaptureDuringSlowDecodeNeverShowsTheOld()
     std::shared_future<void> released = release.get_future().share();
     std::promise<void> slowBegun;
     std::atomic<int> runs{0};
+    decode::DecoderClient client; // the panel's thread only, and it outlives the panel
     // The first run is slow and does not look at its cancel flag, as a decoder in Python would not.
     window::DecoderPanel panel(form_->Capture, TForm1::DigitalAreaLeft, nullptr,
                                [&](const decode::DecodeConfig& config, const capture::SampleArray& samples,
@@ -80,7 +81,7 @@ void DecoderWindowRunsTest::newCaptureDuringSlowDecodeNeverShowsTheOld()
                                        slowBegun.set_value();
                                        released.wait();
                                    }
-                                   return decode::RunDecoders(config, samples, rateIndex, nullptr);
+                                   return client.Run(config, samples, rateIndex, nullptr);
                                });
     QSignalSpy shown(&panel, &window::DecoderPanel::ResultShown);
     panel.SetConfig({testsupport::DemoUart()});
