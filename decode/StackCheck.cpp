@@ -81,9 +81,11 @@ bool IsRate(const QString& id)
     return id.endsWith(QLatin1String("rate")) || id.endsWith(QLatin1String("freq")) || id == QLatin1String("bps");
 }
 
-bool IsWordSize(const QString& id)
+// A count of bits; stop bits are a length in bit times and may be a half or none.
+bool IsWordSize(const OptionInfo& option)
 {
-    return id == QLatin1String("wordsize") || id.endsWith(QLatin1String("_bits"));
+    return option.defaultValue.typeId() == QMetaType::LongLong &&
+           (option.id == QLatin1String("wordsize") || option.id.endsWith(QLatin1String("_bits")));
 }
 
 bool Mapped(const DecoderSetup& setup, const ChannelInfo& channel)
@@ -148,7 +150,7 @@ Range ValueRange(const OptionInfo& option, const QVariant& value)
     const double number = value.toDouble();
     if (IsRate(option.id) && option.defaultValue.toDouble() > 0 && number <= 0)
         return Range::NotPositive;
-    if (IsWordSize(option.id) && (number < 1 || number > MaxWordBits))
+    if (IsWordSize(option) && (number < 1 || number > MaxWordBits))
         return Range::WordSize;
     return Range::Fits;
 }

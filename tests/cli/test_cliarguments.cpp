@@ -199,7 +199,7 @@ const decode::DecoderInfo* FakeDecoder(const QString& id)
 void CliArgumentsTest::decoderStacks()
 {
     const auto config = cli::StacksFromArguments(
-        {QStringLiteral("uart:rx=CH0:tx=d7:baudrate=100000"), QStringLiteral("uart:rx=3,words:width=16")}, FakeDecoder);
+        {QStringLiteral("uart:rx=CH0:tx=d7:baudrate=0x186A0"), QStringLiteral("uart:rx=3,words:width=16")}, FakeDecoder);
     QVERIFY(std::holds_alternative<decode::DecodeConfig>(config));
     const auto& stacks = std::get<decode::DecodeConfig>(config);
     QCOMPARE(stacks.size(), std::size_t(2));
@@ -207,11 +207,11 @@ void CliArgumentsTest::decoderStacks()
     const decode::DecoderSetup& first = stacks[0].layers[0];
     QCOMPARE(first.id, QStringLiteral("uart"));
     QCOMPARE(first.channels, (std::map<QString, int>{{QStringLiteral("rx"), 0}, {QStringLiteral("tx"), 7}}));
-    QCOMPARE(first.options.at(QStringLiteral("baudrate")).toString(), QStringLiteral("100000"));
+    QCOMPARE(first.options.at(QStringLiteral("baudrate")), QVariant(qint64(100000))); // read as C reads it
     QCOMPARE(stacks[1].layers.size(), std::size_t(2));
     QCOMPARE(stacks[1].layers[0].channels.at(QStringLiteral("rx")), 3);
     QCOMPARE(stacks[1].layers[1].id, QStringLiteral("words"));
-    QCOMPARE(stacks[1].layers[1].options.at(QStringLiteral("width")).toString(), QStringLiteral("16"));
+    QCOMPARE(stacks[1].layers[1].options.at(QStringLiteral("width")), QVariant(qint64(16)));
 }
 
 void CliArgumentsTest::decoderFaults_data()
@@ -228,6 +228,12 @@ void CliArgumentsTest::decoderFaults_data()
     QTest::newRow("no value") << QStringLiteral("uart:rx") << QStringLiteral("'rx' in 'uart:rx' is not key=value");
     QTest::newRow("unknown upper layer") << QStringLiteral("uart:rx=CH0,lines")
                                          << QStringLiteral("no decoder 'lines' is installed");
+    QTest::newRow("stacked decoder alone") << QStringLiteral("words:width=8")
+                                           << QStringLiteral("words needs a decoder below it");
+    QTest::newRow("not a number") << QStringLiteral("uart:rx=CH0:baudrate=fast")
+                                  << QStringLiteral("invalid value for baudrate of uart: 'fast'");
+    QTest::newRow("rate zero") << QStringLiteral("uart:rx=CH0:baudrate=0")
+                               << QStringLiteral("baudrate of uart must be above 0, not '0'");
 }
 
 void CliArgumentsTest::decoderFaults()

@@ -19,7 +19,8 @@ QString ReferenceProgram()
 }
 
 std::optional<std::vector<ReferenceAnnotation>> ReferenceDecode(const capture::SampleArray& samples, int rateIndex,
-                                                                const QString& decoder, const QString& annotations)
+                                                                const QString& decoder, const QString& annotations,
+                                                                int downsample)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("capture.vcd"));
@@ -29,9 +30,12 @@ std::optional<std::vector<ReferenceAnnotation>> ReferenceDecode(const capture::S
         return std::nullopt;
     file.close();
 
+    QStringList arguments{QStringLiteral("-i"), path, QStringLiteral("-P"), decoder, QStringLiteral("-A"),
+                          annotations, QStringLiteral("--protocol-decoder-samplenum")};
+    if (downsample > 0)
+        arguments << QStringLiteral("-I") << QStringLiteral("vcd:downsample=%1").arg(downsample);
     QProcess process;
-    process.start(ReferenceProgram(), {QStringLiteral("-i"), path, QStringLiteral("-P"), decoder, QStringLiteral("-A"),
-                                       annotations, QStringLiteral("--protocol-decoder-samplenum")});
+    process.start(ReferenceProgram(), arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         qWarning().noquote() << "sigrok-cli failed:" << process.readAllStandardError();
         return std::nullopt;

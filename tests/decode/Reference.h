@@ -24,9 +24,10 @@ struct ReferenceAnnotation {
 // Where sigrok-cli is, or empty.
 QString ReferenceProgram();
 
-// Runs sigrok-cli -i <our VCD> -P <decoder> -A <annotations> --protocol-decoder-samplenum; nothing
-// when it fails.
+// Runs sigrok-cli -i <our VCD> -P <decoder> -A <annotations> --protocol-decoder-samplenum, with
+// -I vcd:downsample=N when given; nothing when it fails.
 std::optional<std::vector<ReferenceAnnotation>> ReferenceDecode(const capture::SampleArray& samples, int rateIndex,
-                                                                const QString& decoder, const QString& annotations);
+                                                                const QString& decoder, const QString& annotations,
+                                                                int downsample = 0);
 
 } // namespace testdecode

@@ -24,6 +24,7 @@ private slots:
     void i2cGivesAddressDataAndAcknowledges();
     void positionsAtEveryRate_data();
     void positionsAtEveryRate();
+    void halfPositionsWiden();
 
 private:
     static void CompareWithReference(const decode::DecodeResult& result, const QString& classId,
@@ -197,6 +198,27 @@ void DecodeRunTest::positionsAtEveryRate()
         QVERIFY(uart.errors.empty());
         QCOMPARE(positions(uart), positions(decode::RunDecoders({Uart()}, demo, Rate1us)));
     }
+}
+
+// At "16 ms" the library sees 125 Hz; a position between two capture samples takes the earlier
+// one for a start and the later one for an end, against sigrok-cli reading our VCD at 125 Hz.
+void DecodeRunTest::halfPositionsWiden()
+{
+    if (testdecode::ReferenceProgram().isEmpty())
+        QSKIP("sigrok-cli is not installed");
+    const auto demo = Capture(sim::Pattern::Demo, Rate16ms);
+    const QString decoder = QStringLiteral("uart:rx=CH0:baudrate=5:format=ascii");
+    const auto reference = testdecode::ReferenceDecode(demo, Rate16ms, decoder, QStringLiteral("uart=rx-data"), 8);
+    QVERIFY(reference && !reference->empty());
+    // Bits of 25 library samples: starts and ends between two capture samples.
+    QVERIFY(std::any_of(reference->begin(), reference->end(), [](const auto& a) { return a.start % 2; }));
+    QVERIFY(std::any_of(reference->begin(), reference->end(), [](const auto& a) { return a.end % 2; }));
+    std::vector<testdecode::ReferenceAnnotation> expected;
+    for (const auto& a : *reference)
+        expected.push_back({a.start / 2, (a.end + 1) / 2, a.text});
+    const decode::DecodeResult ours = decode::RunDecoders(
+        {Uart({{QStringLiteral("baudrate"), 5}, {QStringLiteral("format"), QStringLiteral("ascii")}})}, demo, Rate16ms);
+    QCOMPARE(OfClass(ours, QStringLiteral("rx-data")), expected);
 }
 
 QTEST_GUILESS_MAIN(DecodeRunTest)
