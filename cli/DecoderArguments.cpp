@@ -53,7 +53,10 @@ std::variant<QVariant, QString> OptionFromText(const decode::OptionInfo& option,
     case decode::Range::NotPositive:
         return QStringLiteral("%1 of %2 must be above 0, not '%3'").arg(option.id, decoder, text);
     case decode::Range::WordSize:
-        return QStringLiteral("%1 of %2 must be 1 ... %3, not '%4'").arg(option.id, decoder).arg(decode::MaxWordBits).arg(text);
+        return QStringLiteral("%1 of %2 must be 1 ... %3, not '%4'")
+            .arg(option.id, decoder)
+            .arg(decode::MaxWordBits)
+            .arg(text);
     }
     return *value;
 }

@@ -10,7 +10,8 @@ QString StopLine(Stop stop, const DecodeBounds& bounds)
     switch (stop) {
     case Stop::None: return {};
     case Stop::TimeBound:
-        return QStringLiteral("Abgebrochen: länger als %1 s").arg(QLocale(QLocale::German).toString(bounds.milliseconds / 1000.0));
+        return QStringLiteral("Abgebrochen: länger als %1 s")
+            .arg(QLocale(QLocale::German).toString(bounds.milliseconds / 1000.0));
     case Stop::MemoryBound: return QStringLiteral("Abgebrochen: mehr als %1 MB Speicher").arg(bounds.memoryBytes >> 20);
     case Stop::AnnotationBound: return QStringLiteral("Abgebrochen: mehr als %1 Annotationen").arg(bounds.annotations);
     case Stop::ProcessDied: return QStringLiteral("Dekoder beendet sich unerwartet – neu gestartet");

@@ -46,9 +46,9 @@ enum class Stop : std::uint8_t {
 };
 
 struct DecodeBounds {
-    int milliseconds = 10'000;                  // for the whole run
-    std::int64_t memoryBytes = 512LL << 20;     // the decoder process's growth during the run
-    std::int64_t annotations = 200'000;         // kept over all stacks
+    int milliseconds = 10'000;              // for the whole run
+    std::int64_t memoryBytes = 512LL << 20; // the decoder process's growth during the run
+    std::int64_t annotations = 200'000;     // kept over all stacks
 };
 
 struct DecodeResult {

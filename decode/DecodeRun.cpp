@@ -119,8 +119,8 @@ srd_decoder_inst* NewInstance(srd_session* session, const DecoderSetup& setup, c
 // way to "Dekoderfehler", its message stays.
 QString ErrorLine(const std::vector<QString>& log)
 {
-    static const QRegularExpression exception(
-        QStringLiteral("\\A(?:[A-Za-z_]\\w*\\.)*[A-Za-z_]\\w*(?:Error|Exception|Warning|Exit|Interrupt)(?:: (.*))?\\z"));
+    static const QRegularExpression exception(QStringLiteral(
+        "\\A(?:[A-Za-z_]\\w*\\.)*[A-Za-z_]\\w*(?:Error|Exception|Warning|Exit|Interrupt)(?:: (.*))?\\z"));
     static const QRegularExpression dotted(QStringLiteral("\\A(?:[A-Za-z_]\\w*\\.)+[A-Za-z_]\\w*(?:: (.*))?\\z"));
     for (auto entry = log.rbegin(); entry != log.rend(); ++entry) {
         const QStringList lines = entry->trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -153,7 +153,8 @@ bool PrepareSession(srd_session* session, const DecoderStack& stack, RunContext&
 {
     for (std::size_t layer = 0; layer < context.infos.size(); ++layer) {
         srd_decoder_inst* instance = NewInstance(session, stack.layers[layer], *context.infos[layer]);
-        const bool stacked = instance && (layer == 0 || srd_inst_stack(session, context.instances.back(), instance) == SRD_OK);
+        const bool stacked =
+            instance && (layer == 0 || srd_inst_stack(session, context.instances.back(), instance) == SRD_OK);
         context.instances.push_back(instance);
         instanceIds << (instance ? QString::fromUtf8(instance->inst_id) : QString());
         if (!stacked)
@@ -223,8 +224,7 @@ bool RunStack(int stackIndex, const DecoderStack& stack, const QByteArray& input
                      });
     if (!ready || !lines.empty()) {
         const int layer = LayerOfLog(lines, instanceIds);
-        progress.partial.errors.push_back(
-            {stackIndex, layer, context.infos[std::size_t(layer)]->id, ErrorLine(lines)});
+        progress.partial.errors.push_back({stackIndex, layer, context.infos[std::size_t(layer)]->id, ErrorLine(lines)});
     }
     return whole;
 }

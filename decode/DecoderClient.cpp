@@ -23,7 +23,7 @@ extern char** environ;
 namespace decode {
 namespace {
 
-constexpr auto ReadyTime = std::chrono::seconds(30); // the interpreter and ~130 decoders, on a loaded machine
+constexpr auto ReadyTime = std::chrono::seconds(30);  // the interpreter and ~130 decoders, on a loaded machine
 constexpr auto AnswerGrace = std::chrono::seconds(5); // past the process's own time bound
 constexpr auto EndTime = std::chrono::milliseconds(1000);
 constexpr int PollStep = 20; // milliseconds between looks at cancel
@@ -153,8 +153,12 @@ DecodeResult DecoderClient::Run(const DecodeConfig& config, const capture::Sampl
                 continue;
             if (answer->retiring)
                 Retire();
-            if (answer->request == request.number)
+            if (answer->request == request.number) {
+                // The next process starts while the caller looks at this result.
+                if (answer->retiring)
+                    Spawn();
                 return std::move(answer->result);
+            }
             // An older request's answer: a retiring process will not answer this one.
             resend = answer->retiring;
         }

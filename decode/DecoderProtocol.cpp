@@ -85,7 +85,8 @@ void Write(QDataStream& out, const DecodeConfig& config)
     WriteList(out, config, [&](const DecoderStack& stack) {
         WriteList(out, stack.layers, [&](const DecoderSetup& setup) {
             out << setup.id;
-            WriteList(out, setup.channels, [&](const auto& channel) { out << channel.first << qint32(channel.second); });
+            WriteList(out, setup.channels,
+                      [&](const auto& channel) { out << channel.first << qint32(channel.second); });
             WriteList(out, setup.options, [&](const auto& option) { out << option.first << option.second; });
         });
     });

@@ -184,7 +184,8 @@ int ServeDecoders(int input, int output, const ServiceLimits& limits)
         progress.annotationBound = request.bounds.annotations;
         progress.boundPassed = [watch] { watch->AnnotationsPassed(); };
         watch->Arm(request, progress);
-        DecodeResult result = RunDecoders(request.config, request.samples, request.rateIndex, &inbox->cancel, &progress);
+        DecodeResult result =
+            RunDecoders(request.config, request.samples, request.rateIndex, &inbox->cancel, &progress);
         watch->Disarm();
         if (result.cancelled)
             continue;

@@ -160,9 +160,7 @@ std::optional<DecodeError> CheckStack(int stackIndex, const DecoderStack& stack,
     const DecoderInfo* below = nullptr;
     for (std::size_t layer = 0; layer < stack.layers.size(); ++layer) {
         const DecoderSetup& setup = stack.layers[layer];
-        const auto fault = [&](const QString& text) {
-            return DecodeError{stackIndex, int(layer), setup.id, text};
-        };
+        const auto fault = [&](const QString& text) { return DecodeError{stackIndex, int(layer), setup.id, text}; };
         const DecoderInfo* info = find(setup.id);
         if (!info)
             return fault(QStringLiteral("Dekoder fehlt: %1").arg(setup.id));

@@ -31,6 +31,7 @@ Range ValueRange(const OptionInfo& option, const QVariant& value);
 // The stack's first fault, in the window's words, at the layer it concerns: a decoder that is not
 // installed, a bottom decoder that does not read samples, a missing channel, an unknown option, a
 // value the option cannot take, a decoder that cannot read the one below it.
-std::optional<DecodeError> CheckStack(int stackIndex, const DecoderStack& stack, const FindFunction& find = FindDecoder);
+std::optional<DecodeError> CheckStack(int stackIndex, const DecoderStack& stack,
+                                      const FindFunction& find = FindDecoder);
 
 } // namespace decode

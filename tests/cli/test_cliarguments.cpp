@@ -199,7 +199,8 @@ const decode::DecoderInfo* FakeDecoder(const QString& id)
 void CliArgumentsTest::decoderStacks()
 {
     const auto config = cli::StacksFromArguments(
-        {QStringLiteral("uart:rx=CH0:tx=d7:baudrate=0x186A0"), QStringLiteral("uart:rx=3,words:width=16")}, FakeDecoder);
+        {QStringLiteral("uart:rx=CH0:tx=d7:baudrate=0x186A0"), QStringLiteral("uart:rx=3,words:width=16")},
+        FakeDecoder);
     QVERIFY(std::holds_alternative<decode::DecodeConfig>(config));
     const auto& stacks = std::get<decode::DecodeConfig>(config);
     QCOMPARE(stacks.size(), std::size_t(2));
@@ -228,8 +229,8 @@ void CliArgumentsTest::decoderFaults_data()
     QTest::newRow("no value") << QStringLiteral("uart:rx") << QStringLiteral("'rx' in 'uart:rx' is not key=value");
     QTest::newRow("unknown upper layer") << QStringLiteral("uart:rx=CH0,lines")
                                          << QStringLiteral("no decoder 'lines' is installed");
-    QTest::newRow("stacked decoder alone") << QStringLiteral("words:width=8")
-                                           << QStringLiteral("words needs a decoder below it");
+    QTest::newRow("stacked decoder alone")
+        << QStringLiteral("words:width=8") << QStringLiteral("words needs a decoder below it");
     QTest::newRow("not a number") << QStringLiteral("uart:rx=CH0:baudrate=fast")
                                   << QStringLiteral("invalid value for baudrate of uart: 'fast'");
     QTest::newRow("rate zero") << QStringLiteral("uart:rx=CH0:baudrate=0")

@@ -30,8 +30,13 @@ std::optional<std::vector<ReferenceAnnotation>> ReferenceDecode(const capture::S
         return std::nullopt;
     file.close();
 
-    QStringList arguments{QStringLiteral("-i"), path, QStringLiteral("-P"), decoder, QStringLiteral("-A"),
-                          annotations, QStringLiteral("--protocol-decoder-samplenum")};
+    QStringList arguments{QStringLiteral("-i"),
+                          path,
+                          QStringLiteral("-P"),
+                          decoder,
+                          QStringLiteral("-A"),
+                          annotations,
+                          QStringLiteral("--protocol-decoder-samplenum")};
     if (downsample > 0)
         arguments << QStringLiteral("-I") << QStringLiteral("vcd:downsample=%1").arg(downsample);
     QProcess process;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The table's CSV form, times in the rate's unit, over hand-made annotations.
 #include "decode/AnnotationTable.h"
+#include "decode/DecoderClient.h"
 
 #include <QTest>
 
@@ -8,6 +9,8 @@ class AnnotationTableTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The row names come from the catalog, which the decoder process brings.
+    void initTestCase() { QVERIFY(!decode::DecoderClient().Start()); }
     void csvQuotesWhatNeedsIt();
 };
 

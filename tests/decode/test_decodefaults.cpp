@@ -57,11 +57,12 @@ void DecodeFaultsTest::faultsShowAsOneLine_data()
                                << QStringLiteral("baudrate muss größer als 0 sein");
     QTest::newRow("rate below zero as text") << Uart({{QStringLiteral("baudrate"), QStringLiteral("-9600")}})
                                              << QStringLiteral("baudrate muss größer als 0 sein");
-    QTest::newRow("word past 64 bits") << Single(QStringLiteral("spi"), {{QStringLiteral("clk"), 3}, {QStringLiteral("mosi"), 4}},
+    QTest::newRow("word past 64 bits") << Single(QStringLiteral("spi"),
+                                                 {{QStringLiteral("clk"), 3}, {QStringLiteral("mosi"), 4}},
                                                  {{QStringLiteral("wordsize"), QStringLiteral("2000000000")}})
                                        << QStringLiteral("wordsize muss zwischen 1 und 64 liegen");
-    QTest::newRow("stacked decoder alone") << Single(QStringLiteral("spiflash"), {})
-                                           << QStringLiteral("Braucht einen Dekoder darunter");
+    QTest::newRow("stacked decoder alone")
+        << Single(QStringLiteral("spiflash"), {}) << QStringLiteral("Braucht einen Dekoder darunter");
     // The decoder's own message stays, its Python class does not.
     QTest::newRow("decoder raises") << Single(QStringLiteral("spi"), {{QStringLiteral("clk"), 3}})
                                     << QStringLiteral("Dekoderfehler: Either MISO or MOSI");

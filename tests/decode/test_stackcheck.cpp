@@ -17,10 +17,10 @@ decode::OptionInfo Option(const QString& id, const QVariant& defaultValue, const
 
 const decode::OptionInfo Baudrate = Option(QStringLiteral("baudrate"), qint64(115200));
 const decode::OptionInfo StopBits = Option(QStringLiteral("stop_bits"), 1.0, {0.0, 0.5, 1.0, 1.5});
-const decode::OptionInfo DataBits = Option(QStringLiteral("data_bits"), qint64(8),
-                                           {qint64(5), qint64(6), qint64(7), qint64(8), qint64(9)});
-const decode::OptionInfo Format = Option(QStringLiteral("format"), QStringLiteral("hex"),
-                                         {QStringLiteral("ascii"), QStringLiteral("hex")});
+const decode::OptionInfo DataBits =
+    Option(QStringLiteral("data_bits"), qint64(8), {qint64(5), qint64(6), qint64(7), qint64(8), qint64(9)});
+const decode::OptionInfo Format =
+    Option(QStringLiteral("format"), QStringLiteral("hex"), {QStringLiteral("ascii"), QStringLiteral("hex")});
 
 } // namespace
 

@@ -28,7 +28,40 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <csignal>
 #include <future>
+#include <map>
+
+#include <unistd.h>
+
+namespace {
+
+// A child of this process that runs quelvarin-decoder and has used a tenth of a second of processor
+// time since the last look (it is decoding), or 0.
+pid_t BusyDecoderProcess()
+{
+    static std::map<pid_t, long long> seen;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        const pid_t pid = pid_t(entry.toInt());
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // "pid (command) state ppid ...": utime and stime are fields 14 and 15.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (!line.contains("(quelvarin-decod") || fields.size() < 13 || fields[1].toInt() != ::getpid())
+            continue;
+        const long long ticks = fields[11].toLongLong() + fields[12].toLongLong();
+        const auto before = seen.find(pid);
+        if (before != seen.end() && ticks > before->second + 10)
+            return pid;
+        if (before == seen.end())
+            seen[pid] = ticks;
+    }
+    return 0;
+}
+
+} // namespace
 
 class DecoderWindowRunsTest : public testsupport::DecoderWindowFixture {
     Q_OBJECT
@@ -36,12 +69,28 @@ class DecoderWindowRunsTest : public testsupport::DecoderWindowFixture {
 private slots:
     void initTestCase() { PrepareProcess(); }
     void init() { OpenMainWindow(); }
-    void cleanup() { CloseMainWindow(); }
+    void cleanup()
+    {
+        CloseMainWindow();
+        qputenv("QUELVARIN_DECODER", decoderProgram_);
+    }
 
     void storesTheTableAsCsv();
     void newCaptureDuringSlowDecodeNeverShowsTheOld();
     void acquisitionDecodesAgain();
+    void decoderThatDiesShowsOneLineAndStartsAfresh();
+    void failedStartShowsInTheList();
+
+private:
+    // Points the next decoder process at program for the rest of the test.
+    void UseDecoderProgram(const QByteArray& program);
+    QByteArray decoderProgram_ = qgetenv("QUELVARIN_DECODER");
 };
+
+void DecoderWindowRunsTest::UseDecoderProgram(const QByteArray& program)
+{
+    qputenv("QUELVARIN_DECODER", program);
+}
 
 void DecoderWindowRunsTest::storesTheTableAsCsv()
 {
@@ -121,6 +170,52 @@ void DecoderWindowRunsTest::acquisitionDecodesAgain()
     QVERIFY(shown.count() > 0 || shown.wait(20000));
     QVERIFY(testsupport::RowOfText(*panel, QStringLiteral("Address write: 50")) >= 0);
     QVERIFY(testsupport::RowOfText(*panel, QStringLiteral("Data read: 78")) >= 0);
+}
+
+void DecoderWindowRunsTest::decoderThatDiesShowsOneLineAndStartsAfresh()
+{
+    window::DecoderPanel* panel = OpenPanel();
+    QVERIFY(panel);
+    capture::SampleArray edge;
+    edge.fill(1);
+    std::fill(edge.begin() + 1000, edge.end(), std::uint8_t(0));
+    NewCapture(edge);
+    form_->SampleRate->setCurrentIndex(9); // 1 ms: CAN's default 1 Mbit/s never finishes a bit
+    const decode::DecoderStack can{{{QStringLiteral("can"), {{QStringLiteral("can_rx"), 0}}, {}}}};
+    QSignalSpy shown(panel, &window::DecoderPanel::ResultShown);
+    panel->SetConfig({can});
+    // Once the decoder process is busy with it, it dies as a crashing interpreter would.
+    pid_t decoder = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((decoder = BusyDecoderProcess()) > 0, 20000);
+    QCOMPARE(::kill(decoder, SIGKILL), 0);
+    QVERIFY(shown.count() > 0 || shown.wait(30000));
+    const auto& boxes = panel->Strip->Boxes();
+    QCOMPARE(boxes.size(), 1u);
+    QVERIFY(boxes[0].error);
+    QCOMPARE(boxes[0].text, QStringLiteral("Dekoder beendet sich unerwartet – neu gestartet"));
+    QCOMPARE(panel->Strip->Rows()[std::size_t(boxes[0].row)].label, QStringLiteral("can"));
+
+    // The next decode has a fresh process and its annotations.
+    form_->SampleRate->setCurrentIndex(0);
+    QVERIFY(testsupport::WaitForResult(panel, [&] {
+        NewCapture(testsupport::DemoCapture());
+        panel->SetConfig({testsupport::DemoUart()});
+    }));
+    QTRY_COMPARE_WITH_TIMEOUT(testsupport::TableTexts(*panel, QStringLiteral("rx-data")),
+                              QStringLiteral("Guten Tag, Welt!"), 20000);
+    QVERIFY(panel->Result().errors.empty());
+}
+
+void DecoderWindowRunsTest::failedStartShowsInTheList()
+{
+    UseDecoderProgram("/nonexistent/quelvarin-decoder");
+    form_->Dekoder->click();
+    window::DecoderPanel* panel = form_->DecoderWindow()->Decoders;
+    QTRY_COMPARE_WITH_TIMEOUT(panel->Available->item(0)->text(),
+                              QStringLiteral("Dekoder nicht verfügbar: /nonexistent/quelvarin-decoder fehlt"), 20000);
+    QCOMPARE(panel->Available->count(), 1);
+    QVERIFY(!panel->HasDecoderList());
+    QVERIFY(!panel->AddButton->isEnabled());
 }
 
 QTEST_MAIN(DecoderWindowRunsTest)
