@@ -19,10 +19,11 @@ std::vector<decode::DecoderInfo> MakeCatalog()
     decode::DecoderInfo uart;
     uart.id = QStringLiteral("uart");
     uart.optionalChannels = {{QStringLiteral("rx"), {}, {}}, {QStringLiteral("tx"), {}, {}}};
-    uart.options = {{QStringLiteral("baudrate"), {}, qint64(115200), {}},
-                    {QStringLiteral("data_bits"), {}, qint64(8), {qint64(5), qint64(6), qint64(7), qint64(8)}},
-                    {QStringLiteral("stop_bits"), {}, 1.0, {0.0, 0.5, 1.0, 1.5}},
-                    {QStringLiteral("format"), {}, QStringLiteral("hex"), {QStringLiteral("ascii"), QStringLiteral("hex")}}};
+    uart.options = {
+        {QStringLiteral("baudrate"), {}, qint64(115200), {}},
+        {QStringLiteral("data_bits"), {}, qint64(8), {qint64(5), qint64(6), qint64(7), qint64(8)}},
+        {QStringLiteral("stop_bits"), {}, 1.0, {0.0, 0.5, 1.0, 1.5}},
+        {QStringLiteral("format"), {}, QStringLiteral("hex"), {QStringLiteral("ascii"), QStringLiteral("hex")}}};
     uart.inputs = {QStringLiteral("logic")};
     uart.outputs = {QStringLiteral("uart")};
 
@@ -56,7 +57,8 @@ const decode::DecoderInfo* Find(const QString& id)
 
 const decode::OptionInfo* OptionOf(const decode::DecoderInfo& info, const QString& id)
 {
-    const auto found = std::find_if(info.options.begin(), info.options.end(), [&](const auto& o) { return o.id == id; });
+    const auto found =
+        std::find_if(info.options.begin(), info.options.end(), [&](const auto& o) { return o.id == id; });
     return found == info.options.end() ? nullptr : &*found;
 }
 

@@ -23,7 +23,8 @@ digital traces and an analog trace of the whole byte, with two markers for
 times, frequencies and values. Captures are stored in a small binary file.
 
 The package also holds quelvarin-cli, which captures, converts, decodes
-and measures from the command line, and quelvarin-device, a simulated
+and measures from the command line, quelvarin-decoder, the process both
+run the protocol decoders in, and quelvarin-device, a simulated
 acquisition device on a pseudo-terminal, to try the program without
 hardware.")
 include(CPack)

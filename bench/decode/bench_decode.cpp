@@ -113,6 +113,8 @@ BENCHMARK(BM_SigrokCliSameDecode)->Unit(benchmark::kMillisecond)->UseRealTime()-
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QUELVARIN_DECODER"))
+        qputenv("QUELVARIN_DECODER", QUELVARIN_DECODER_PROGRAM);
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Quelvarin"));
     benchmark::Initialize(&argc, argv);

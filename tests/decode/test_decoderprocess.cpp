@@ -120,9 +120,8 @@ void DecoderProcessTest::deathIsOneLineAndTheNextRunStartsAfresh()
     QVERIFY(!client.Start());
     const pid_t pid = client.ProcessId();
     const long long idle = CpuTicks(pid);
-    auto running = std::async(std::launch::async, [&client] {
-        return client.Run({RunawayCan()}, OneFallingEdge(), Rate1ms);
-    });
+    auto running =
+        std::async(std::launch::async, [&client] { return client.Run({RunawayCan()}, OneFallingEdge(), Rate1ms); });
     // Once it is busy decoding, it dies as a crashing interpreter would.
     QTRY_VERIFY_WITH_TIMEOUT(CpuTicks(pid) > idle + 10, 20000);
     QCOMPARE(::kill(pid, SIGKILL), 0);

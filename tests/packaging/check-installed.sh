@@ -26,7 +26,7 @@ expected=(
   share/doc/quelvarin/copyright
   share/doc/quelvarin/changelog.Debian.gz
 )
-for program in quelvarin quelvarin-device quelvarin-cli; do
+for program in quelvarin quelvarin-device quelvarin-cli quelvarin-decoder; do
   [ -f "$prefix/bin/$program" ] || fail "missing bin/$program"
 done
 # Any further program is fine as long as it comes with its page.
