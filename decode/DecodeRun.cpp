@@ -161,7 +161,8 @@ bool PrepareSession(srd_session* session, const DecoderStack& stack, RunContext&
             return false;
     }
     // The library hands the rate to the instances there are, so they come first.
-    return srd_session_metadata_set(session, SRD_CONF_SAMPLERATE, g_variant_new_uint64(std::uint64_t(hertz))) == SRD_OK &&
+    return srd_session_metadata_set(session, SRD_CONF_SAMPLERATE, g_variant_new_uint64(std::uint64_t(hertz))) ==
+               SRD_OK &&
            srd_pd_output_callback_add(session, SRD_OUTPUT_ANN, TakeAnnotation, &context) == SRD_OK &&
            srd_session_start(session) == SRD_OK;
 }

@@ -44,9 +44,7 @@ void Decode(TForm1& form, window::DecoderPanel& panel, const capture::SampleArra
 {
     bool shown = false;
     const auto connection = QObject::connect(&panel, &window::DecoderPanel::ResultShown, [&shown] { shown = true; });
-    form.Capture.Samples = samples;
-    emit form.CaptureReplaced();
-    form.DrawCapture(form.Capture.ViewStart, form.Capture.ViewEnd);
+    form.Capture.SetRecording({samples, 0, form.Capture.RateIndex(), 0});
     while (!shown)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QObject::disconnect(connection);
