@@ -12,17 +12,27 @@
 #include "platform/Shape.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QToolButton>
 
 void TForm1::StartsamplingClick()
 {
     if (Run) {
+        Series = false;
         EndRun(); // abandoned: the capture shown stays
         return;
     }
-    if (!Link->PortHandle() || !TriggerMaskPassesExitChecks())
+    Series = Wiederholen->isChecked();
+    BeginRun();
+}
+
+void TForm1::BeginRun()
+{
+    if (!Link->PortHandle() || !TriggerMaskPassesExitChecks()) {
+        Series = false;
         return;
+    }
 
     Run = new devlink::AcquisitionRun(*Link, this);
     connect(Run, &devlink::AcquisitionRun::RequestSent, this, [this] { LED1->SetBrushColor(platform::Lime); });
@@ -39,6 +49,8 @@ void TForm1::StartsamplingClick()
 void TForm1::TakeOverCapture(std::int32_t triggerPos, const capture::SampleArray& samples, int missingBytes)
 {
     EndRun();
+    if (missingBytes > 0)
+        Series = false;
     // The rate stays as the list shows it now.
     Capture.SetRecording({samples, triggerPos, Capture.RateIndex(), missingBytes});
     if (missingBytes > 0)
@@ -46,6 +58,11 @@ void TForm1::TakeOverCapture(std::int32_t triggerPos, const capture::SampleArray
                              QStringLiteral("Unvollständige Antwort: %1 von %2 Bytes fehlen!")
                                  .arg(missingBytes)
                                  .arg(devlink::AnswerLength));
+    // Unchecked while this capture came in, the box ends the series here. The next request
+    // waits for a quiet line, as any request this soon after a run does.
+    Series = Series && Wiederholen->isChecked();
+    if (Series)
+        BeginRun();
 }
 
 void TForm1::EndRun()
@@ -68,6 +85,7 @@ void TForm1::WatchLine()
 
 void TForm1::LineLost()
 {
+    Series = false;
     if (Run)
         EndRun();
     Link->ClosePort();

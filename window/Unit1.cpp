@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -184,6 +185,11 @@ void TForm1::BuildLayout()
     ZoomX4 = Place(new QCheckBox(QStringLiteral("Zoom x4"), ButtonPanel), "ZoomX4", 1240, 18, 81, 17);
     ZoomX4->setFont(window::BoldFont());
     ZoomX4->setFocusPolicy(Qt::ClickFocus);
+    Wiederholen = Place(new QCheckBox(QStringLiteral("Wiederholen"), ButtonPanel), "Wiederholen", 1240, 36, 81, 17);
+    Wiederholen->setFont(window::BoldFont());
+    Wiederholen->setFocusPolicy(Qt::ClickFocus);
+    // The word is a few pixels wider than the box's place beside the indicator's usual gap.
+    Wiederholen->setStyleSheet(QStringLiteral("spacing: 1px"));
 
     Dekoder = SpeedButton(ButtonPanel, "Dekoder", 1324, 68);
     Dekoder->setText(QStringLiteral("Dekoder"));
@@ -255,6 +261,9 @@ void TForm1::ConnectHandlers()
     connect(TriggerMask, &platform::MaskEdit::Exited, this, &TForm1::TriggerMaskExit);
     connect(ZoomX4, &QCheckBox::clicked, this, &TForm1::ZoomX4Click);
     connect(Dekoder, &QToolButton::clicked, this, &TForm1::DekoderClick);
+    // Unchecked, a series ends once the capture under way is in; nothing else reacts at once.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this), &QShortcut::activated, Wiederholen,
+            &QCheckBox::toggle);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
     connect(SampleRate, &QComboBox::currentIndexChanged, this, &TForm1::SampleRateChange);
     connect(PaintBox1, &window::PaintBox::MousePressed, this,

@@ -72,6 +72,7 @@ public:
     QLineEdit* Freq = nullptr;
     QLineEdit* TPos = nullptr;
     QCheckBox* ZoomX4 = nullptr;
+    QCheckBox* Wiederholen = nullptr;
     QToolButton* Dekoder = nullptr;
     window::PaintBox* PaintBox1 = nullptr;
     window::PaintBox* PaintBox2 = nullptr;
@@ -87,9 +88,11 @@ public:
     // Start-up: rate, empty capture, port prompt and connection, view and markers.
     void FormCreate();
 
-    // Device link. Start during a run abandons it.
+    // Device link. Start during a run abandons it, and ends a series. With Wiederholen on, Start
+    // begins a series: every complete capture is taken over and the next request follows.
     void StartsamplingClick();
     bool RunInProgress() const { return Run != nullptr; }
+    bool SeriesInProgress() const { return Series; }
     // The port FormCreate opened, open or not.
     devlink::RS232& SerialLink() const { return *Link; }
 
@@ -131,12 +134,16 @@ private:
 
     // Device link.
     void WatchLine();
+    // Sends a request with the rate and mask set now; a refused mask or a closed port ends the series.
+    void BeginRun();
     void TakeOverCapture(std::int32_t triggerPos, const capture::SampleArray& samples, int missingBytes);
     void EndRun();
     void LineLost();
 
     devlink::RS232* Link = nullptr;
     devlink::AcquisitionRun* Run = nullptr;
+    // A series runs: each complete capture is followed by the next request while Wiederholen is on.
+    bool Series = false;
     // The last run left an answer that may still be on its way; the next request waits for quiet.
     bool AnswerMayStillArrive = false;
     // A device may send surplus right after a whole answer, before the program has seen a byte

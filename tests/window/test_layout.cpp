@@ -108,6 +108,7 @@ void LayoutTest::controls_data()
     row("Freq", "platform::ReadoutEdit", "Status", {96, 16, 85, 21}, "200000 Hz", {}, true);
     row("TPos", "platform::ReadoutEdit", "Status", {184, 16, 85, 21}, "Trigger 0", "Trigger Position", true);
     row("ZoomX4", "QCheckBox", "ButtonPanel", {1240, 18, 81, 17}, "Zoom x4", {}, true);
+    row("Wiederholen", "QCheckBox", "ButtonPanel", {1240, 36, 81, 17}, "Wiederholen", {}, true);
     row("PaintBox1", "window::PaintBox", "Form1", {2, 64, 1344, 197}, {}, "rechts/links Klick setzt Marker", false);
     static constexpr int channelLeft[8] = {1360, 1360, 1361, 1360, 1361, 1361, 1361, 1361};
     static constexpr const char* channelName[8] = {"CH0", "CH1", "CH2", "CH3", "CH4", "CH5", "CH6", "CH7"};
