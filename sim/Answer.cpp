@@ -47,6 +47,30 @@ Answer TriggeredCapture(const capture::SampleArray& samples, std::uint8_t mask)
     return answer;
 }
 
+namespace {
+
+Answer WithGlitch(Answer answer, int number)
+{
+    if (number % VaryGlitchEvery == VaryGlitchEvery - 1)
+        answer.Samples[VaryGlitchSample] ^= std::uint8_t(1U << VaryGlitchChannel);
+    return answer;
+}
+
+} // namespace
+
+Answer VariedAnswer(const SampleSource& source, std::uint8_t mask, int number)
+{
+    const auto shifted = [&source, number](std::int64_t n) { return source(n + number); };
+    return WithGlitch(TriggeredCapture(shifted, TriggerSearchSamples, mask), number);
+}
+
+Answer VariedAnswer(const capture::SampleArray& samples, std::uint8_t mask, int number)
+{
+    capture::SampleArray rotated = samples;
+    std::rotate(rotated.begin(), rotated.begin() + number % capture::SampleCount, rotated.end());
+    return WithGlitch(TriggeredCapture(rotated, mask), number);
+}
+
 SampleSource SourceFor(Pattern pattern, std::uint8_t rateIndex)
 {
     if (pattern == Pattern::ByRate)

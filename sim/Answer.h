@@ -41,6 +41,15 @@ Answer TriggeredCapture(const capture::SampleArray& samples, std::uint8_t mask);
 
 SampleSource SourceFor(Pattern pattern, std::uint8_t rateIndex);
 
+// With Vary, answer number k (0 for the first) reads the signal from sample k on, so with mask 0
+// each capture is the last one moved by one sample; every tenth (k = 9, 19, ...) also has CH 2
+// inverted at capture sample VaryGlitchSample. Fixed samples are rotated by k instead.
+inline constexpr int VaryGlitchChannel = 2;
+inline constexpr int VaryGlitchSample = 1000;
+inline constexpr int VaryGlitchEvery = 10;
+Answer VariedAnswer(const SampleSource& source, std::uint8_t mask, int number);
+Answer VariedAnswer(const capture::SampleArray& samples, std::uint8_t mask, int number);
+
 // What the device sends for a request: the counter for "Test" (14), the demo mix otherwise.
 Answer MakeAnswer(std::uint8_t rateIndex, std::uint8_t mask);
 

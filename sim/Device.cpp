@@ -15,6 +15,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Well inside the program's 81 ms read time-out, so it sees the line go rather than the answer stop.
+constexpr auto VanishSettle = std::chrono::milliseconds(30);
+
 timespec ToTimespec(std::chrono::nanoseconds wait)
 {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
@@ -171,12 +174,14 @@ bool Device::TakeRequest(const Request& request)
 {
     DeviceOptions options;
     std::function<void(const RequestSeen&)> observer;
+    int number = 0;
     {
         const std::lock_guard lock(mutex_);
         options = options_;
         observer = observer_;
+        number = answersSent_;
     }
-    const Answer answer = AnswerFor(request, options);
+    const Answer answer = AnswerFor(request, options, number);
     if (observer)
         observer(RequestSeen{request, answer.TriggerWord});
     if (options.Silent)
@@ -192,16 +197,15 @@ bool Device::TakeRequest(const Request& request)
         bytes.truncate(std::max(0, *options.VanishAfter));
 
     const bool sent = Send(bytes, options);
-    // Closing the master flushes what the program has not read yet; give it time to take the
-    // bytes that left before the line goes down. The count shows only bytes the terminal has
-    // passed on already, so it must stay at zero a while before it is believed.
+    // Closing the master drops what the program has not read yet, so wait until it has taken
+    // every byte; the flip buffer may hold a chunk back for a moment, hence a short settle.
     if (sent && options.VanishAfter) {
         const Clock::time_point limit = Clock::now() + std::chrono::seconds(2);
         Clock::time_point emptySince = Clock::now();
-        while (Clock::now() < limit && Clock::now() - emptySince < std::chrono::milliseconds(100)) {
+        while (Clock::now() < limit && Clock::now() - emptySince < VanishSettle) {
             if (pty_.UnreadBySlave() > 0)
                 emptySince = Clock::now();
-            SleepUntil(Clock::now() + std::chrono::milliseconds(2));
+            SleepUntil(Clock::now() + std::chrono::milliseconds(1));
         }
     }
     const std::lock_guard lock(mutex_);
@@ -215,11 +219,12 @@ bool Device::TakeRequest(const Request& request)
     return sent && !gone_;
 }
 
-Answer Device::AnswerFor(const Request& request, const DeviceOptions& options) const
+Answer Device::AnswerFor(const Request& request, const DeviceOptions& options, int number) const
 {
-    Answer answer = options.Samples ? TriggeredCapture(*options.Samples, request.Mask)
-                                    : TriggeredCapture(SourceFor(options.Source, request.RateIndex),
-                                                       TriggerSearchSamples, request.Mask);
+    const int shift = options.Vary ? number : 0; // answer 0 is the plain capture
+    Answer answer = options.Samples ? VariedAnswer(*options.Samples, request.Mask, shift)
+                                    : VariedAnswer(SourceFor(options.Source, request.RateIndex), request.Mask, shift);
+
     if (options.TriggerWord)
         answer.TriggerWord = *options.TriggerWord;
     return answer;

@@ -61,7 +61,7 @@ public:
 private:
     void Run();
     bool TakeRequest(const Request& request);
-    Answer AnswerFor(const Request& request, const DeviceOptions& options) const;
+    Answer AnswerFor(const Request& request, const DeviceOptions& options, int number) const;
     bool Send(const QByteArray& bytes, const DeviceOptions& options);
     bool WriteNow(const char* data, qsizetype size);
     // Sleeps until the deadline; false when told to stop meanwhile.

@@ -57,6 +57,10 @@ DeviceCommand ParseDeviceCommand(const QStringList& arguments)
         {QStringLiteral("extra"), QStringLiteral("Send K bytes 0x55 after each answer."), QStringLiteral("K")},
         {QStringLiteral("vanish-after"), QStringLiteral("Close the line after N bytes of the first answer and end."),
          QStringLiteral("N")},
+        {QStringLiteral("vary"),
+         QStringLiteral("Answer k (0 for the first) reads the signal from sample k on, so each capture is the\n"
+                        "last moved by one sample (trigger mask 0); every tenth (k = 9, 19, ...) also has CH 2\n"
+                        "inverted at sample 1000.")},
         {QStringLiteral("quiet"), QStringLiteral("Do not print each request.")},
     });
     parser.process(arguments);
@@ -90,6 +94,7 @@ DeviceCommand ParseDeviceCommand(const QStringList& arguments)
         options.BaudRate = Count(parser, QStringLiteral("baud"), 1);
     }
     options.Silent = parser.isSet(QStringLiteral("silent"));
+    options.Vary = parser.isSet(QStringLiteral("vary"));
     if (parser.isSet(QStringLiteral("delay")))
         options.DelayMs = Count(parser, QStringLiteral("delay"), 0);
     if (parser.isSet(QStringLiteral("stop-after")))
@@ -124,6 +129,8 @@ QString DescribeOptions(const DeviceOptions& options)
         parts << QStringLiteral("%1 extra bytes").arg(options.ExtraBytes);
     if (options.VanishAfter)
         parts << QStringLiteral("vanishes after %1 bytes").arg(*options.VanishAfter);
+    if (options.Vary)
+        parts << QStringLiteral("varies from answer to answer");
     return parts.join(QStringLiteral(", "));
 }
 

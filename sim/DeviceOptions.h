@@ -30,6 +30,7 @@ struct DeviceOptions {
     std::optional<int> StopAfter;   // sends only the first N bytes of each answer
     int ExtraBytes = 0;             // sends K bytes 0x55 after each answer
     std::optional<int> VanishAfter; // closes the line after N bytes of the next answer
+    bool Vary = false;              // each answer differs from the last: see VariedAnswer
 
     // A lone byte with this much silence after it is dropped, so the next request starts fresh.
     int StrayGapMs = 100;

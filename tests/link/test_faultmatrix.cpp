@@ -79,12 +79,11 @@ void FaultMatrixTest::fault_data()
     QTest::newRow("stops half-way") << with([](Fault& f) { f.stopAfter = 1002; }) << Outcome::Partial << 1002;
     QTest::newRow("last sample missing") << with([](Fault& f) { f.stopAfter = 2001; }) << Outcome::Partial << 2001;
     QTest::newRow("extra bytes") << with([](Fault& f) { f.extraBytes = 25; }) << Outcome::Complete << 2002;
-    // The device closes its side only after the program has read what was sent, 100 ms later: a
-    // longer read time-out lets the loss, not the gap, end the run.
-    QTest::newRow("vanishes mid-answer") << with([](Fault& f) {
-        f.vanishAfter = 700;
-        f.readTimeoutConstant = 1000;
-    }) << Outcome::Disconnect << 700;
+    // The device closes its side as soon as the program has read what was sent: at the program's
+    // own read time-out the loss, not the gap, ends the run, and only its box shows.
+    QTest::newRow("vanishes mid-answer") << with([](Fault& f) { f.vanishAfter = 700; }) << Outcome::Disconnect << 700;
+    QTest::newRow("vanishes after the trigger word")
+        << with([](Fault& f) { f.vanishAfter = 2; }) << Outcome::Disconnect << 2;
     QTest::newRow("abandoned while the answer arrives") << with([](Fault& f) {
         f.paced = true;
         f.abandonWhileArriving = true;

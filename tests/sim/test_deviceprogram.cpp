@@ -46,6 +46,7 @@ private slots:
     void pacesAtTheLineBaudRateByDefault();
     void faultOptionsReachTheDevice();
     void vanishingEndsTheProgram();
+    void varyReachesTheDevice();
     void foreignLinkIsLeftAlone();
     void leftoverOfAKilledRunIsReplaced();
     void badOptionsEndWithAMessage_data();
@@ -182,6 +183,21 @@ void DeviceProgramTest::vanishingEndsTheProgram()
     QVERIFY(Ends(*program));
     QCOMPARE(program->exitCode(), 0);
     QVERIFY(!QFileInfo(Link()).isSymLink());
+}
+
+void DeviceProgramTest::varyReachesTheDevice()
+{
+    auto& program = started_.emplace_back(Start({"--fast", "--quiet", "--vary"}));
+    SlaveLine line(Link());
+    QVERIFY(line.Write(Request(14, 0)));
+    QCOMPARE(line.Read(2002), sim::MakeAnswer(14, 0).Bytes());
+    QVERIFY(line.Write(Request(14, 0)));
+    const QByteArray second = line.Read(2002);
+    QCOMPARE(second.size(), 2002);
+    for (int i = 0; i < capture::SampleCount; ++i)
+        QCOMPARE(std::uint8_t(second[2 + i]), sim::CounterSample(i + 1)); // moved by one sample
+    program->terminate();
+    QVERIFY(Ends(*program));
 }
 
 void DeviceProgramTest::foreignLinkIsLeftAlone()

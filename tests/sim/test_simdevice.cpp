@@ -4,6 +4,7 @@
 #include "SlaveLine.h"
 #include "sim/Device.h"
 #include "sim/LineTiming.h"
+#include "sim/Patterns.h"
 #include "tests/support/Wait.h"
 
 #include <QElapsedTimer>
@@ -54,6 +55,7 @@ private slots:
     void lineTimingFollowsTheFrame_data();
     void lineTimingFollowsTheFrame();
     void observerHearsEachRequest();
+    void varyMovesEachAnswerAndGlitchesEveryTenth();
 };
 
 void SimDeviceTest::answersWithTheWholeAnswerInWireOrder_data()
@@ -356,6 +358,28 @@ void SimDeviceTest::observerHearsEachRequest()
     QCOMPARE(int(seen->at(0).Asked.Mask), 0x10);
     QCOMPARE(int(seen->at(0).TriggerWord), 0x110);
     QCOMPARE(int(seen->at(1).TriggerWord), int(sim::NoTriggerWord));
+}
+
+void SimDeviceTest::varyMovesEachAnswerAndGlitchesEveryTenth()
+{
+    sim::DeviceOptions options = Quick();
+    options.Vary = true;
+    options.Source = sim::Pattern::Demo;
+    sim::Device device(options);
+    SlaveLine line(device.SlavePath());
+    for (int k = 0; k < 21; ++k) {
+        QVERIFY(line.Write(Request(0, 0)));
+        const QByteArray answer = line.Read(2002);
+        QCOMPARE(answer.size(), 2002);
+        // Mask 0 triggers on the first sample: word 256, the capture from sample k of the mix.
+        QCOMPARE(answer.left(2), QByteArray("\x00\x01", 2));
+        for (int i = 0; i < capture::SampleCount; ++i) {
+            std::uint8_t expected = sim::DemoSample(i + k);
+            if (i == 1000 && (k == 9 || k == 19))
+                expected ^= 0x04;
+            QCOMPARE(std::uint8_t(answer[2 + i]), expected);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(SimDeviceTest)
