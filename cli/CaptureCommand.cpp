@@ -3,6 +3,7 @@
 
 #include "cli/InterruptNotifier.h"
 #include "cli/OutputFile.h"
+#include "cli/PortFailure.h"
 #include "link/AcquisitionRun.h"
 #include "link/AnswerAssembler.h"
 #include "link/LineWatch.h"
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace cli {
@@ -27,93 +29,181 @@ void PrintLine(const QString& line)
 // The progress line is rewritten in place, so it is only for a terminal.
 class ProgressLine {
 public:
-    explicit ProgressLine(const devlink::AcquisitionRun& run) : run_(run), shown_(::isatty(STDERR_FILENO) == 1)
+    ProgressLine() : shown_(::isatty(STDERR_FILENO) == 1)
     {
+        if (shown_)
+            QObject::connect(&timer_, &QTimer::timeout, [this] { Show(); });
+    }
+
+    void Follow(const devlink::AcquisitionRun* run, const QString& label)
+    {
+        run_ = run;
+        label_ = label;
         if (!shown_)
             return;
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Show(); });
         timer_.start(ProgressIntervalMs);
         Show();
     }
 
     void End()
     {
-        if (!shown_)
+        if (!shown_ || !timer_.isActive())
             return;
         timer_.stop();
         Show();
         std::fputc('\n', stderr);
-        shown_ = false;
     }
 
 private:
     void Show() const
     {
-        std::fprintf(stderr, "\rreceived %4d of %d bytes", run_.BytesReceived(), devlink::AnswerLength);
+        std::fprintf(stderr, "\r%sreceived %4d of %d bytes", qPrintable(label_), run_ ? run_->BytesReceived() : 0,
+                     devlink::AnswerLength);
         std::fflush(stderr);
     }
 
-    const devlink::AcquisitionRun& run_;
+    const devlink::AcquisitionRun* run_ = nullptr;
+    QString label_;
     QTimer timer_;
     bool shown_;
+};
+
+// The captures of one call, made in a row over the open port; each is written as it completes.
+class CaptureSeries {
+public:
+    explicit CaptureSeries(const CaptureArguments& arguments) : arguments_(arguments)
+    {
+        QObject::connect(&interrupt_, &InterruptNotifier::Interrupted, [this](int signal) {
+            Fail(QStringLiteral("interrupted; %1").arg(NotWritten()), InterruptNotifier::ExitCodeFor(signal));
+        });
+        limit_.setSingleShot(true);
+        QObject::connect(&limit_, &QTimer::timeout, [this] {
+            Fail(
+                QStringLiteral("no complete answer within %1 s; %2").arg(*arguments_.TimeoutSeconds).arg(NotWritten()));
+        });
+    }
+
+    // The exit code once the series is over.
+    int Run()
+    {
+        if (!Next())
+            return exitCode_;
+        QCoreApplication::exec();
+        return exitCode_;
+    }
+
+private:
+    QString OutputName() const
+    {
+        return arguments_.Numbered ? NumberedName(arguments_.Output, number_) : arguments_.Output;
+    }
+
+    QString Current() const { return QStringLiteral("capture %1 of %2").arg(number_).arg(arguments_.Repeat); }
+
+    // "nothing written" for a single capture, "capture 3 of 5 not written" in a series.
+    QString NotWritten() const
+    {
+        return arguments_.Repeat > 1 ? Current() + QStringLiteral(" not written") : QStringLiteral("nothing written");
+    }
+
+    // Checks where the next capture goes, then asks for it; false when the series is over.
+    bool Next()
+    {
+        ++number_;
+        if (const auto problem = OutputProblem(OutputName())) {
+            Fail(*problem);
+            return false;
+        }
+        if (!port_) {
+            if (RS232::OpenPort(arguments_.PortText) != 1) {
+                Fail(QStringLiteral("cannot open port '%1': %2")
+                         .arg(arguments_.PortText, PortOpenFailure(arguments_.PortText)));
+                return false;
+            }
+            RS232::SetPortTimeouts(ReadTimeoutConstant);
+            port_ = RS232::PortHandle();
+            watch_ = std::make_unique<devlink::LineWatch>(port_, nullptr);
+            QObject::connect(watch_.get(), &devlink::LineWatch::LineLost,
+                             [this] { Fail(QStringLiteral("the line to the device was lost; %1").arg(NotWritten())); });
+        }
+        run_ = std::make_unique<devlink::AcquisitionRun>(link_, nullptr);
+        QObject::connect(run_.get(), &devlink::AcquisitionRun::Finished,
+                         [this](std::int32_t triggerPos, const capture::SampleArray& samples, int missingBytes) {
+                             Take(triggerPos, samples, missingBytes);
+                         });
+        progress_.Follow(run_.get(), arguments_.Repeat > 1 ? QStringLiteral("%1: ").arg(Current()) : QString());
+        if (arguments_.TimeoutSeconds)
+            limit_.start(*arguments_.TimeoutSeconds * 1000);
+        // An earlier answer may still be arriving (another process stopped while it came, or the
+        // capture before this one): the line must be quiet for a read time-out first.
+        run_->Begin(static_cast<std::uint8_t>(arguments_.RateIndex), arguments_.Mask, true);
+        return true;
+    }
+
+    void Take(std::int32_t triggerPos, const capture::SampleArray& samples, int missingBytes)
+    {
+        limit_.stop();
+        progress_.End();
+        const bool incomplete = missingBytes > 0;
+        if (incomplete && !arguments_.Partial) {
+            Fail(QStringLiteral("incomplete answer: %1 of %2 bytes missing; %3")
+                     .arg(missingBytes)
+                     .arg(devlink::AnswerLength)
+                     .arg(NotWritten()));
+            return;
+        }
+        const CaptureData data{samples, triggerPos, arguments_.RateIndex};
+        if (const auto error = WriteCaptureFile(OutputName(), arguments_.Format, data)) {
+            Fail(*error);
+            return;
+        }
+        if (incomplete) {
+            Fail(QStringLiteral("incomplete answer: %1 of %2 bytes missing (written as 255)")
+                     .arg(missingBytes)
+                     .arg(devlink::AnswerLength));
+            return;
+        }
+        if (number_ == arguments_.Repeat) {
+            End(0);
+            return;
+        }
+        // Not from inside the run's own signal: the next capture replaces it.
+        QTimer::singleShot(0, [this] { Next(); });
+    }
+
+    void Fail(const QString& line, int exitCode = 1)
+    {
+        limit_.stop();
+        progress_.End();
+        PrintLine(line);
+        End(exitCode);
+    }
+
+    void End(int exitCode)
+    {
+        if (run_)
+            run_->Abandon();
+        exitCode_ = exitCode;
+        QCoreApplication::exit(exitCode);
+    }
+
+    const CaptureArguments& arguments_;
+    InterruptNotifier interrupt_;
+    QTimer limit_;
+    ProgressLine progress_;
+    devlink::RS232 link_;
+    std::unique_ptr<devlink::LineWatch> watch_;
+    std::unique_ptr<devlink::AcquisitionRun> run_;
+    int number_ = 0;
+    int exitCode_ = 1;
 };
 
 } // namespace
 
 int RunCapture(const CaptureArguments& arguments)
 {
-    const OutputFormat format = *OutputFormatFor(arguments.Output);
-    devlink::RS232 link;
-    if (link.OpenPort(arguments.PortText) != 1) {
-        PrintLine(QStringLiteral("cannot open port '%1': %2").arg(arguments.PortText, link.OpenFailure()));
-        return 1;
-    }
-    link.SetPortTimeouts(devlink::RS232::ReadTimeoutConstant);
-
-    devlink::AcquisitionRun run(link, nullptr);
-    devlink::LineWatch watch(link, nullptr);
-    InterruptNotifier interrupt;
-    QTimer limit;
-    limit.setSingleShot(true);
-    ProgressLine progress(run);
-
-    int exitCode = 1;
-    const auto fail = [&](const QString& line) {
-        run.Abandon();
-        progress.End();
-        PrintLine(line);
-        QCoreApplication::exit(1);
-    };
-    QObject::connect(&run, &devlink::AcquisitionRun::Finished,
-                     [&](std::int32_t triggerPos, const capture::SampleArray& samples, int missingBytes) {
-                         progress.End();
-                         const CaptureData data{samples, triggerPos, arguments.RateIndex};
-                         if (const auto error = WriteCaptureFile(arguments.Output, format, data)) {
-                             PrintLine(*error);
-                         } else if (missingBytes > 0) {
-                             PrintLine(QStringLiteral("incomplete answer: %1 of %2 bytes missing (written as 255)")
-                                           .arg(missingBytes)
-                                           .arg(devlink::AnswerLength));
-                         } else {
-                             exitCode = 0;
-                         }
-                         QCoreApplication::exit(exitCode);
-                     });
-    QObject::connect(&watch, &devlink::LineWatch::LineLost,
-                     [&] { fail(QStringLiteral("the line to the device was lost; nothing written")); });
-    QObject::connect(&interrupt, &InterruptNotifier::Interrupted,
-                     [&] { fail(QStringLiteral("interrupted; nothing written")); });
-    QObject::connect(&limit, &QTimer::timeout, [&] {
-        fail(QStringLiteral("no complete answer within %1 s; nothing written").arg(*arguments.TimeoutSeconds));
-    });
-
-    if (arguments.TimeoutSeconds)
-        limit.start(*arguments.TimeoutSeconds * 1000);
-    // An earlier process may have been stopped while its answer was arriving: the line must be
-    // quiet for a read time-out before the request goes out.
-    run.Begin(static_cast<std::uint8_t>(arguments.RateIndex), arguments.Mask, true);
-    QCoreApplication::exec();
-    return exitCode;
+    CaptureSeries series(arguments);
+    return series.Run();
 }
 
 } // namespace cli

@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliArguments.h"
 
-#include "capture/CaptureState.h"
+#include "cli/ArgumentParsing.h"
 #include "cli/OutputFile.h"
 #include "cli/RateArgument.h"
 #include "link/MaskTextToByte.h"
-
-#include <QCommandLineParser>
-#include <QRegularExpression>
 
 namespace cli {
 namespace {
@@ -16,56 +13,62 @@ const QString Overview =
     QStringLiteral("Usage: quelvarin-cli COMMAND [OPTIONS]\n"
                    "\n"
                    "Commands:\n"
-                   "  capture --port TEXT [--rate TEXT] [--mask BITS] [--timeout S] -o FILE\n"
-                   "                         acquire one capture from the device and write FILE\n"
-                   "  convert IN OUT         write the sampling file IN in the format of OUT\n"
-                   "  decode FILE -P DECODER[:key=value...] [-P ...] [--format text|csv]\n"
+                   "  capture --port TEXT [--rate TEXT] [--mask BITS] [--timeout S] [--repeat N] [--partial]\n"
+                   "          -o FILE      acquire captures from the device and write them\n"
+                   "  convert IN OUT         write the capture IN in the format of OUT\n"
+                   "  decode FILE... -P DECODER[:key=value...] [-P ...] [-A DECODER=CLASS[:CLASS...]]\n"
                    "                         run protocol decoders, e.g. -P uart:rx=CH0:baudrate=100000\n"
-                   "  measure FILE [--from S] [--to S]\n"
+                   "  decoders [DECODER]     the installed decoders, or one decoder's channels, options and classes\n"
+                   "  measure FILE... [--from S] [--to S]\n"
                    "                         timing of every channel over samples S..S (default all)\n"
+                   "  compare A B [--channels LIST]\n"
+                   "                         the sample ranges where two captures differ, per channel\n"
                    "  ports                  the serial ports present, as the window's prompt lists them\n"
                    "\n"
-                   "The extension of an output file picks its format: .dat (sampling file), .vcd, .sr, .csv.\n"
+                   "decode, measure, compare and ports take --format text|csv|json.\n"
+                   "The extension of an output file picks its format: .dat (sampling file), .vcd, .sr, .csv;\n"
+                   "-o - writes to standard output. Exit codes: 0 done, 1 failed (compare: the captures\n"
+                   "differ), 2 bad usage, 130 and 143 ended by SIGINT and SIGTERM.\n"
                    "Run 'quelvarin-cli COMMAND --help' for a command's options.\n");
-
-ParsedCommandLine Help(const QString& text)
-{
-    return {std::nullopt, text, false};
-}
-
-ParsedCommandLine Bad(const QString& message, const QString& command = {})
-{
-    const QString hint = command.isEmpty() ? QStringLiteral("quelvarin-cli --help")
-                                           : QStringLiteral("quelvarin-cli %1 --help").arg(command);
-    return {std::nullopt, QStringLiteral("quelvarin-cli: %1 (see '%2')\n").arg(message, hint), true};
-}
 
 QString UnknownFormat(const QString& path)
 {
     return QStringLiteral("no format has the extension of '%1' (.dat, .vcd, .sr, .csv)").arg(path);
 }
 
-// Parses a subcommand's own arguments; a message for bad usage, nothing when all is well.
-std::optional<QString> ParseOptions(QCommandLineParser& parser, const QStringList& arguments)
+QCommandLineOption TypeOption()
 {
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    if (!parser.parse(arguments))
-        return parser.errorText();
-    return std::nullopt;
+    return {QStringLiteral("type"),
+            QStringLiteral("Output format dat, vcd, sr or csv, in place of the output's extension (for -o -)."),
+            QStringLiteral("name")};
 }
 
-QString UsageOf(QCommandLineParser& parser, const QString& synopsis)
+// The output's format: --type if given, else its extension; standard output without --type gets
+// the sampling file.
+std::optional<interchange::StoreFormat> FormatOfOutput(const QCommandLineParser& parser, const QString& output)
 {
-    QString text = parser.helpText();
-    text.replace(QRegularExpression(QStringLiteral("^Usage: [^\\n]*")),
-                 QStringLiteral("Usage: quelvarin-cli ") + synopsis);
-    return text;
+    if (parser.isSet(QStringLiteral("type")))
+        return StoreFormatNamed(parser.value(QStringLiteral("type")));
+    if (output == u"-")
+        return interchange::StoreFormat::SamplingFile;
+    return OutputFormatFor(output);
+}
+
+QString BadFormat(const QCommandLineParser& parser, const QString& output)
+{
+    if (parser.isSet(QStringLiteral("type")))
+        return QStringLiteral("--type is dat, vcd, sr or csv, not '%1'").arg(parser.value(QStringLiteral("type")));
+    return UnknownFormat(output);
 }
 
 ParsedCommandLine ParseCapture(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Acquires one capture from the device and writes it to FILE."));
+    parser.setApplicationDescription(
+        QStringLiteral("Acquires captures from the device and writes each to a file as it completes. With\n"
+                       "--repeat N the N captures run in a row over one open link, and FILE holds one number\n"
+                       "field, e.g. 'cap-%03d.dat' for cap-001.dat ... A failure ends the series with exit 1;\n"
+                       "the files written stay."));
     parser.addHelpOption();
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port text, e.g. COM6:19200,N,8,1."),
                                   QStringLiteral("text"));
@@ -76,43 +79,62 @@ ParsedCommandLine ParseCapture(const QStringList& arguments)
                                   QStringLiteral("Trigger mask, eight 0/1 digits, channel 7 first (default 00000000)."),
                                   QStringLiteral("bits"), QStringLiteral("00000000"));
     const QCommandLineOption timeout(QStringLiteral("timeout"),
-                                     QStringLiteral("Give up when the answer is not complete after S seconds."),
+                                     QStringLiteral("Give up when an answer is not complete after S seconds."),
                                      QStringLiteral("S"));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("File to write; its extension picks the format."),
+                                    QStringLiteral("File to write, - for standard output; its extension picks the "
+                                                   "format."),
                                     QStringLiteral("FILE"));
-    parser.addOptions({port, rate, mask, timeout, output});
-    const QString synopsis = QStringLiteral("capture [options]");
-    if (const auto error = ParseOptions(parser, arguments))
-        return Bad(*error, QStringLiteral("capture"));
+    const QCommandLineOption repeat(QStringLiteral("repeat"), QStringLiteral("Make N captures in a row (default 1)."),
+                                    QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption partial(QStringLiteral("partial"),
+                                     QStringLiteral("Write an incomplete answer too (missing bytes read 255); it "
+                                                    "still fails."));
+    const QString name = QStringLiteral("capture");
+    if (const auto error =
+            ParseOptions(parser, {port, rate, mask, timeout, output, repeat, partial, TypeOption()}, arguments))
+        return Bad(*error, name);
     if (parser.isSet(QStringLiteral("help")))
-        return Help(UsageOf(parser, synopsis));
+        return Help(UsageOf(parser, QStringLiteral("capture [options]")));
     if (!parser.positionalArguments().isEmpty())
-        return Bad(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()),
-                   QStringLiteral("capture"));
-    if (!parser.isSet(port) || !parser.isSet(output))
-        return Bad(QStringLiteral("capture needs --port and -o"), QStringLiteral("capture"));
-
-    if (!OutputFormatFor(parser.value(output)))
-        return Bad(UnknownFormat(parser.value(output)), QStringLiteral("capture"));
+        return Bad(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()), name);
+    if (!parser.isSet(port))
+        return Bad(QStringLiteral("capture needs --port"), name);
+    if (!parser.isSet(output))
+        return Bad(QStringLiteral("capture needs -o FILE"), name);
 
     CaptureArguments capture;
     capture.PortText = parser.value(port);
     capture.Output = parser.value(output);
+    capture.Partial = parser.isSet(partial);
+    const auto format = FormatOfOutput(parser, capture.Output);
+    if (!format)
+        return Bad(BadFormat(parser, capture.Output), name);
+    capture.Format = *format;
     const auto rateIndex = RateIndexForArgument(parser.value(rate));
     if (!rateIndex)
-        return Bad(QStringLiteral("unknown rate '%1'").arg(parser.value(rate)), QStringLiteral("capture"));
+        return Bad(QStringLiteral("unknown rate '%1'").arg(parser.value(rate)), name);
     capture.RateIndex = *rateIndex;
     if (!devlink::IsBinaryMaskText(parser.value(mask)))
-        return Bad(QStringLiteral("--mask wants eight digits 0 or 1"), QStringLiteral("capture"));
+        return Bad(QStringLiteral("--mask wants eight digits 0 or 1"), name);
     capture.Mask = devlink::MaskTextToByte(parser.value(mask));
     if (parser.isSet(timeout)) {
         bool ok = false;
         const int seconds = parser.value(timeout).toInt(&ok);
-        if (!ok || seconds < 1)
-            return Bad(QStringLiteral("--timeout wants a whole number of seconds, at least 1"),
-                       QStringLiteral("capture"));
+        if (!ok || seconds < 1 || seconds > 86400)
+            return Bad(QStringLiteral("--timeout wants a whole number of seconds, 1 to 86400"), name);
         capture.TimeoutSeconds = seconds;
+    }
+    bool ok = false;
+    capture.Repeat = parser.value(repeat).toInt(&ok);
+    if (!ok || capture.Repeat < 1 || capture.Repeat > 1000000)
+        return Bad(QStringLiteral("--repeat wants a whole number, 1 to 1000000"), name);
+    if (parser.isSet(repeat)) {
+        if (capture.Output == u"-")
+            return Bad(QStringLiteral("--repeat writes files, not standard output"), name);
+        if (!IsNumberedName(capture.Output))
+            return Bad(QStringLiteral("with --repeat, -o wants a name with one number field such as %03d"), name);
+        capture.Numbered = true;
     }
     return {Command{capture}, {}, false};
 }
@@ -120,108 +142,23 @@ ParsedCommandLine ParseCapture(const QStringList& arguments)
 ParsedCommandLine ParseConvert(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Writes the sampling file IN in the format of OUT's extension."));
+    parser.setApplicationDescription(
+        QStringLiteral("Writes the capture IN in the format of OUT's extension; OUT - is standard output."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("A sampling file (.dat)."));
+    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("A capture file."));
     parser.addPositionalArgument(QStringLiteral("OUT"), QStringLiteral("The file to write."));
-    if (const auto error = ParseOptions(parser, arguments))
-        return Bad(*error, QStringLiteral("convert"));
+    const QString name = QStringLiteral("convert");
+    if (const auto error = ParseOptions(parser, {TypeOption()}, arguments))
+        return Bad(*error, name);
     if (parser.isSet(QStringLiteral("help")))
-        return Help(UsageOf(parser, QStringLiteral("convert IN OUT")));
+        return Help(UsageOf(parser, QStringLiteral("convert IN OUT [--type NAME]")));
     const QStringList files = parser.positionalArguments();
     if (files.size() != 2)
-        return Bad(QStringLiteral("convert needs IN and OUT"), QStringLiteral("convert"));
-    if (!OutputFormatFor(files[1]))
-        return Bad(UnknownFormat(files[1]), QStringLiteral("convert"));
-    return {Command{ConvertArguments{files[0], files[1]}}, {}, false};
-}
-
-// A sample number 0..1999, or nothing.
-std::optional<int> SampleNumber(const QString& text)
-{
-    bool ok = false;
-    const int sample = text.toInt(&ok);
-    if (!ok || sample < 0 || sample >= capture::SampleCount)
-        return std::nullopt;
-    return sample;
-}
-
-ParsedCommandLine ParseMeasure(const QStringList& arguments)
-{
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Prints edges, periods, pulse widths and duty cycle of every channel, tab-separated."));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A sampling file (.dat)."));
-    const QCommandLineOption from(QStringLiteral("from"), QStringLiteral("First sample (default 0)."),
-                                  QStringLiteral("S"), QStringLiteral("0"));
-    const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("Last sample (default 1999)."),
-                                QStringLiteral("S"), QString::number(capture::SampleCount - 1));
-    parser.addOptions({from, to});
-    const QString name = QStringLiteral("measure");
-    if (const auto error = ParseOptions(parser, arguments))
-        return Bad(*error, name);
-    if (parser.isSet(QStringLiteral("help")))
-        return Help(UsageOf(parser, QStringLiteral("measure FILE [--from S] [--to S]")));
-    if (parser.positionalArguments().size() != 1)
-        return Bad(QStringLiteral("measure needs one FILE"), name);
-    const auto first = SampleNumber(parser.value(from));
-    const auto last = SampleNumber(parser.value(to));
-    if (!first || !last)
-        return Bad(QStringLiteral("--from and --to want sample numbers 0..%1").arg(capture::SampleCount - 1), name);
-    if (*first > *last)
-        return Bad(QStringLiteral("--from must not lie after --to"), name);
-    return {Command{MeasureArguments{parser.positionalArguments().first(), *first, *last}}, {}, false};
-}
-
-ParsedCommandLine ParseDecode(const QStringList& arguments)
-{
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Runs protocol decoders over a sampling file and prints one annotation a line:\n"
-                       "START-END DECODER CLASS: TEXT, samples counted from 0. Each -P is one stack; a comma in it\n"
-                       "stacks the next decoder on the one before."));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A sampling file (.dat)."));
-    const QCommandLineOption decoder(QStringLiteral("P"), QStringLiteral("Decoder with its channels and options."),
-                                     QStringLiteral("decoder"));
-    const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("text (default) or csv."),
-                                    QStringLiteral("style"), QStringLiteral("text"));
-    parser.addOptions({decoder, format});
-    const QString name = QStringLiteral("decode");
-    if (const auto error = ParseOptions(parser, arguments))
-        return Bad(*error, name);
-    if (parser.isSet(QStringLiteral("help")))
-        return Help(
-            UsageOf(parser, QStringLiteral("decode FILE -P DECODER[:key=value...] [-P ...] [--format text|csv]")));
-    if (parser.positionalArguments().size() != 1)
-        return Bad(QStringLiteral("decode needs one FILE"), name);
-    if (parser.values(decoder).isEmpty())
-        return Bad(QStringLiteral("decode needs at least one -P"), name);
-    DecodeArguments decode{parser.positionalArguments().first(), parser.values(decoder), DecodeArguments::Style::Text};
-    const QString style = parser.value(format);
-    if (style == QLatin1String("csv"))
-        decode.Format = DecodeArguments::Style::Csv;
-    else if (style != QLatin1String("text"))
-        return Bad(QStringLiteral("--format is text or csv, not '%1'").arg(style), name);
-    return {Command{decode}, {}, false};
-}
-
-ParsedCommandLine ParsePorts(const QStringList& arguments)
-{
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Lists the serial ports present, one a line: the port text to give --port, its device and\n"
-                       "description, and a mark when it cannot be opened."));
-    parser.addHelpOption();
-    const QString name = QStringLiteral("ports");
-    if (const auto error = ParseOptions(parser, arguments))
-        return Bad(*error, name);
-    if (parser.isSet(QStringLiteral("help")))
-        return Help(UsageOf(parser, name));
-    if (!parser.positionalArguments().isEmpty())
-        return Bad(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()), name);
-    return {Command{PortsArguments{}}, {}, false};
+        return Bad(QStringLiteral("convert needs IN and OUT"), name);
+    const auto format = FormatOfOutput(parser, files[1]);
+    if (!format)
+        return Bad(BadFormat(parser, files[1]), name);
+    return {Command{ConvertArguments{files[0], files[1], *format}}, {}, false};
 }
 
 } // namespace
@@ -231,19 +168,25 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments)
     if (arguments.size() < 2)
         return Bad(QStringLiteral("no command given"));
     const QString command = arguments[1];
-    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help"))
+    if (command == u"--help" || command == u"-h" || command == u"help")
         return Help(Overview);
+    if (command == u"--version" || command == u"-V")
+        return Help(QStringLiteral("quelvarin-cli %1\n").arg(QStringLiteral(QUELVARIN_VERSION)));
     // A subcommand's parser sees its name where a program's name would stand.
     const QStringList rest = arguments.mid(1);
-    if (command == QLatin1String("capture"))
+    if (command == u"capture")
         return ParseCapture(rest);
-    if (command == QLatin1String("convert"))
+    if (command == u"convert")
         return ParseConvert(rest);
-    if (command == QLatin1String("measure"))
+    if (command == u"measure")
         return ParseMeasure(rest);
-    if (command == QLatin1String("decode"))
+    if (command == u"decode")
         return ParseDecode(rest);
-    if (command == QLatin1String("ports"))
+    if (command == u"decoders")
+        return ParseDecoders(rest);
+    if (command == u"compare")
+        return ParseCompare(rest);
+    if (command == u"ports")
         return ParsePorts(rest);
     return Bad(QStringLiteral("unknown command '%1'").arg(command));
 }

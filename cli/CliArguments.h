@@ -3,6 +3,9 @@
 // or a port, so that bad usage is told apart from a failure before anything happens.
 #pragma once
 
+#include "cli/ArgumentTexts.h"
+#include "interchange/StoreFormat.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,30 +20,50 @@ struct CaptureArguments {
     int RateIndex = 0;
     std::uint8_t Mask = 0;
     std::optional<int> TimeoutSeconds;
-    QString Output;
+    QString Output; // a file, "-" for standard output, or with Repeat a name with one %d
+    interchange::StoreFormat Format = interchange::StoreFormat::SamplingFile;
+    int Repeat = 1;
+    bool Numbered = false; // Output holds a number field for each capture's number, from 1
+    bool Partial = false;  // an incomplete answer is written too
 };
 
 struct ConvertArguments {
     QString Input;
     QString Output;
+    interchange::StoreFormat Format = interchange::StoreFormat::SamplingFile;
 };
 
 struct MeasureArguments {
-    QString Input;
+    QStringList Inputs;
     int From = 0; // samples, inclusive
     int To = 0;
+    OutputStyle Format = OutputStyle::Text;
 };
 
 struct DecodeArguments {
-    enum class Style { Text, Csv };
-    QString Input;
-    QStringList Decoders; // the -P arguments, one stack each
-    Style Format = Style::Text;
+    QStringList Inputs;
+    QStringList Decoders;    // the -P arguments, one stack each
+    QStringList Annotations; // the -A arguments
+    OutputStyle Format = OutputStyle::Text;
 };
 
-struct PortsArguments {};
+struct PortsArguments {
+    OutputStyle Format = OutputStyle::Text;
+};
 
-using Command = std::variant<CaptureArguments, ConvertArguments, MeasureArguments, DecodeArguments, PortsArguments>;
+struct DecodersArguments {
+    QString Decoder; // empty: list them all
+};
+
+struct CompareArguments {
+    QString First;
+    QString Second;
+    std::uint8_t Channels = 0xFF;
+    OutputStyle Format = OutputStyle::Text;
+};
+
+using Command = std::variant<CaptureArguments, ConvertArguments, MeasureArguments, DecodeArguments, PortsArguments,
+                             DecodersArguments, CompareArguments>;
 
 struct ParsedCommandLine {
     std::optional<Command> Run; // set: the command to carry out

@@ -14,7 +14,7 @@ int RunConvert(const ConvertArguments& arguments)
     std::optional<QString> error = LoadFailureLine(arguments.Input, read);
     if (!error) {
         const CaptureData data{read.record.samples, read.record.triggerPos, read.record.rateIndex};
-        error = WriteCaptureFile(arguments.Output, *OutputFormatFor(arguments.Output), data);
+        error = WriteCaptureFile(arguments.Output, arguments.Format, data);
     }
     if (!error)
         return 0;

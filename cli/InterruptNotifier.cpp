@@ -8,11 +8,13 @@
 namespace cli {
 namespace {
 
-// A handler may only write to a pipe; the event loop reads the other end.
+// A handler may only note the signal and write to a pipe; the event loop reads the other end.
 int wakeUp[2] = {-1, -1};
+volatile std::sig_atomic_t received = 0;
 
-void OnSignal(int)
+void OnSignal(int signal)
 {
+    received = signal;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(wakeUp[1], &byte, 1);
 }
@@ -36,10 +38,15 @@ InterruptNotifier::InterruptNotifier(QObject* parent) : QObject(parent)
         char byte = 0;
         while (::read(wakeUp[0], &byte, 1) > 0) {
         }
-        emit Interrupted();
+        emit Interrupted(ReceivedSignal());
     });
     Handle(SIGINT, OnSignal);
     Handle(SIGTERM, OnSignal);
+}
+
+int InterruptNotifier::ReceivedSignal()
+{
+    return received;
 }
 
 InterruptNotifier::~InterruptNotifier()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Turns Ctrl+C and SIGTERM into a Qt signal on the event loop, so a wait can end cleanly.
+// Turns Ctrl+C and SIGTERM into a Qt signal on the event loop, so a wait can end cleanly; work
+// without an event loop asks ReceivedSignal between its steps.
 #pragma once
 
 #include <QObject>
@@ -16,8 +17,13 @@ public:
     explicit InterruptNotifier(QObject* parent = nullptr);
     ~InterruptNotifier() override;
 
+    // SIGINT or SIGTERM once one has come, else 0.
+    static int ReceivedSignal();
+    // The exit code for it: 128 + its number, as a shell reports a program the signal ended.
+    static int ExitCodeFor(int signal) { return 128 + signal; }
+
 signals:
-    void Interrupted();
+    void Interrupted(int signal);
 
 private:
     std::unique_ptr<QSocketNotifier> notifier_;

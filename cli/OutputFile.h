@@ -24,7 +24,13 @@ struct CaptureData {
     int RateIndex = 0; // -1 or above the list: no selection
 };
 
-// Stores the capture atomically; on failure, the line to print (the old file stays as it was).
+// Stores the capture atomically, or writes it to standard output for "-"; on failure, the line
+// to print (the old file stays as it was).
 std::optional<QString> WriteCaptureFile(const QString& path, OutputFormat format, const CaptureData& data);
+
+// Whether a store to path can work, tried before a capture is asked for: its folder exists and
+// takes a new file, and what lies at path is a regular file with write permission. The line to
+// print when not. Standard output always can.
+std::optional<QString> OutputProblem(const QString& path);
 
 } // namespace cli

@@ -2,8 +2,10 @@
 // quelvarin-cli: captures, conversions and analysis without the window, for scripts and test rigs.
 #include "cli/CaptureCommand.h"
 #include "cli/CliArguments.h"
+#include "cli/CompareCommand.h"
 #include "cli/ConvertCommand.h"
 #include "cli/DecodeCommand.h"
+#include "cli/DecodersCommand.h"
 #include "cli/MeasureCommand.h"
 #include "cli/PortsCommand.h"
 
@@ -34,7 +36,9 @@ int main(int argc, char* argv[])
                           [](const cli::ConvertArguments& arguments) { return cli::RunConvert(arguments); },
                           [](const cli::MeasureArguments& arguments) { return cli::RunMeasure(arguments); },
                           [](const cli::DecodeArguments& arguments) { return cli::RunDecode(arguments); },
-                          [](const cli::PortsArguments&) { return cli::RunPorts(); },
+                          [](const cli::PortsArguments& arguments) { return cli::RunPorts(arguments); },
+                          [](const cli::DecodersArguments& arguments) { return cli::RunDecoders(arguments); },
+                          [](const cli::CompareArguments& arguments) { return cli::RunCompare(arguments); },
                       },
                       *parsed.Run);
 }

@@ -61,7 +61,9 @@ QList<PortChoice> ListPortChoices(const PortSurvey& survey, const QString& setti
         const QString text = portText(QStringLiteral("COM%1").arg(link.Number));
         const QString shown =
             text + Dash + QStringLiteral("Verknüpfung → ") + link.Target + DeviceDetails(deviceAt(link.Target));
-        choices.append({text, WithMark(shown, link.Check)});
+        const SerialDeviceRecord* device = deviceAt(link.Target);
+        choices.append({text, WithMark(shown, link.Check), link.Target, true, device ? device->Description : QString(),
+                        device ? device->SerialNumber : QString(), link.Check});
         linkedNumbers.insert(link.Number);
         linkedDevices.insert(link.Target);
     }
@@ -92,7 +94,8 @@ QList<PortChoice> ListPortChoices(const PortSurvey& survey, const QString& setti
     for (const Named& entry : named) {
         const QString text = portText(entry.Name);
         choices.append(
-            {text, WithMark(text + Dash + entry.Device->Path + DeviceDetails(entry.Device), entry.Device->Check)});
+            {text, WithMark(text + Dash + entry.Device->Path + DeviceDetails(entry.Device), entry.Device->Check),
+             entry.Device->Path, false, entry.Device->Description, entry.Device->SerialNumber, entry.Device->Check});
     }
     return choices;
 }

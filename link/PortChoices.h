@@ -40,6 +40,12 @@ struct PortSurvey {
 struct PortChoice {
     QString PortText; // what choosing the entry puts in the field: "COM33:19200,N,8,1"
     QString Shown;    // "COM33:19200,N,8,1 — /dev/ttyUSB0, FT232R USB UART (A1B2C3)"
+    // The same facts apart, for other ways of showing them.
+    QString Device; // the link's target or the device's path
+    bool Linked = false;
+    QString Description;
+    QString SerialNumber;
+    PortCheck Check;
 };
 
 // Links first, by number; then each device no link leads to, under the name that opens it: its

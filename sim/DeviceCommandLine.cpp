@@ -58,8 +58,8 @@ DeviceCommand ParseDeviceCommand(const QStringList& arguments)
         {QStringLiteral("vanish-after"), QStringLiteral("Close the line after N bytes of the first answer and end."),
          QStringLiteral("N")},
         {QStringLiteral("vary"),
-         QStringLiteral("Answer k (0 for the first) reads the signal from sample k on, so each capture is the\n"
-                        "last moved by one sample (trigger mask 0); every tenth (k = 9, 19, ...) also has CH 2\n"
+         QStringLiteral("Answer k (0 for the first) reads the signal from sample k on, so each capture is the "
+                        "last moved by one sample (trigger mask 0); every tenth (k = 9, 19, ...) also has CH 2 "
                         "inverted at sample 1000.")},
         {QStringLiteral("quiet"), QStringLiteral("Do not print each request.")},
     });

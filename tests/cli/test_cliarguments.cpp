@@ -19,6 +19,7 @@ private slots:
     void convertFiles();
     void measureRange();
     void decodeOptions();
+    void seriesAndOutputs();
     void decoderStacks();
     void decoderFaults_data();
     void decoderFaults();
@@ -86,16 +87,40 @@ void CliArgumentsTest::badUsage_data()
                                     << QStringLiteral("unexpected argument 'more'");
     QTest::newRow("convert one file") << QStringLiteral("convert in.dat") << QStringLiteral("IN and OUT");
     QTest::newRow("convert three files") << QStringLiteral("convert a.dat b.vcd c.vcd") << QStringLiteral("IN and OUT");
-    QTest::newRow("measure no file") << QStringLiteral("measure") << QStringLiteral("one FILE");
+    QTest::newRow("measure no file") << QStringLiteral("measure") << QStringLiteral("needs a FILE");
     QTest::newRow("measure past the capture") << QStringLiteral("measure a.dat --to 2000") << QStringLiteral("0..1999");
     QTest::newRow("measure reversed") << QStringLiteral("measure a.dat --from 30 --to 20")
                                       << QStringLiteral("after --to");
     QTest::newRow("decode no decoder") << QStringLiteral("decode a.dat") << QStringLiteral("-P");
     QTest::newRow("decode bad format") << QStringLiteral("decode a.dat -P uart --format xml")
-                                       << QStringLiteral("text or csv");
+                                       << QStringLiteral("text, csv or json, not 'xml'");
     QTest::newRow("ports with an argument")
         << QStringLiteral("ports COM6") << QStringLiteral("unexpected argument 'COM6'");
     QTest::newRow("convert unknown extension") << QStringLiteral("convert a.dat b") << QStringLiteral("extension");
+    QTest::newRow("output twice") << QStringLiteral("capture --port COM6 -o a.dat --output b.dat")
+                                  << QStringLiteral("-o given more than once");
+    QTest::newRow("port twice") << QStringLiteral("capture --port COM6 --port COM7 -o a.dat")
+                                << QStringLiteral("--port given more than once");
+    QTest::newRow("from twice") << QStringLiteral("measure a.dat --from 3 --from 4")
+                                << QStringLiteral("--from given more than once");
+    QTest::newRow("format twice") << QStringLiteral("decode a.dat -P uart --format csv --format json")
+                                  << QStringLiteral("--format given more than once");
+    QTest::newRow("repeat without a number field")
+        << QStringLiteral("capture --port COM6 --repeat 3 -o a.dat") << QStringLiteral("one number field");
+    QTest::newRow("repeat with two number fields")
+        << QStringLiteral("capture --port COM6 --repeat 3 -o %d-%d.dat") << QStringLiteral("one number field");
+    QTest::newRow("repeat to standard output")
+        << QStringLiteral("capture --port COM6 --repeat 3 -o -") << QStringLiteral("not standard output");
+    QTest::newRow("repeat zero") << QStringLiteral("capture --port COM6 --repeat 0 -o %d.dat")
+                                 << QStringLiteral("--repeat");
+    QTest::newRow("unknown type") << QStringLiteral("capture --port COM6 -o - --type png")
+                                  << QStringLiteral("--type is dat, vcd, sr or csv, not 'png'");
+    QTest::newRow("compare one file") << QStringLiteral("compare a.dat") << QStringLiteral("A and B");
+    QTest::newRow("compare bad channels")
+        << QStringLiteral("compare a.dat b.dat --channels 0,8") << QStringLiteral("--channels");
+    QTest::newRow("measure bad format") << QStringLiteral("measure a.dat --format tsv") << QStringLiteral("not 'tsv'");
+    QTest::newRow("ports bad format") << QStringLiteral("ports --format yaml") << QStringLiteral("not 'yaml'");
+    QTest::newRow("decoders two names") << QStringLiteral("decoders uart spi") << QStringLiteral("one DECODER");
 }
 
 void CliArgumentsTest::badUsage()
@@ -152,7 +177,7 @@ void CliArgumentsTest::measureRange()
     const cli::ParsedCommandLine part = Parse(QStringLiteral("measure run.dat --from 56 --to 156"));
     QVERIFY(part.Run);
     const auto& measure = std::get<cli::MeasureArguments>(*part.Run);
-    QCOMPARE(measure.Input, QStringLiteral("run.dat"));
+    QCOMPARE(measure.Inputs, QStringList{QStringLiteral("run.dat")});
     QCOMPARE(measure.From, 56);
     QCOMPARE(measure.To, 156);
 }
@@ -160,12 +185,49 @@ void CliArgumentsTest::measureRange()
 void CliArgumentsTest::decodeOptions()
 {
     const cli::ParsedCommandLine parsed =
-        Parse(QStringLiteral("decode run.dat -P uart:rx=CH0 -P spi:clk=CH3,spiflash --format csv"));
+        Parse(QStringLiteral("decode run.dat b.dat -P uart:rx=CH0 -A uart=rx-data -P spi:clk=CH3,spiflash "
+                             "--format csv -A spi"));
     QVERIFY(parsed.Run);
     const auto& decode = std::get<cli::DecodeArguments>(*parsed.Run);
-    QCOMPARE(decode.Input, QStringLiteral("run.dat"));
+    QCOMPARE(decode.Inputs, (QStringList{QStringLiteral("run.dat"), QStringLiteral("b.dat")}));
     QCOMPARE(decode.Decoders, (QStringList{QStringLiteral("uart:rx=CH0"), QStringLiteral("spi:clk=CH3,spiflash")}));
-    QCOMPARE(decode.Format, cli::DecodeArguments::Style::Csv);
+    QCOMPARE(decode.Annotations, (QStringList{QStringLiteral("uart=rx-data"), QStringLiteral("spi")}));
+    QCOMPARE(decode.Format, cli::OutputStyle::Csv);
+}
+
+void CliArgumentsTest::seriesAndOutputs()
+{
+    const cli::ParsedCommandLine series =
+        Parse(QStringLiteral("capture --port COM6 --repeat 5 -o cap-%03d.vcd --partial"));
+    QVERIFY(series.Run);
+    const auto& capture = std::get<cli::CaptureArguments>(*series.Run);
+    QCOMPARE(capture.Repeat, 5);
+    QVERIFY(capture.Numbered && capture.Partial);
+    QCOMPARE(capture.Format, interchange::StoreFormat::Vcd);
+
+    // Without --repeat a percent sign is part of the name.
+    const cli::ParsedCommandLine single = Parse(QStringLiteral("capture --port COM6 -o 50%d.dat"));
+    QVERIFY(single.Run);
+    QVERIFY(!std::get<cli::CaptureArguments>(*single.Run).Numbered);
+
+    const cli::ParsedCommandLine piped = Parse(QStringLiteral("capture --port COM6 -o - --type csv"));
+    QVERIFY(piped.Run);
+    QCOMPARE(std::get<cli::CaptureArguments>(*piped.Run).Format, interchange::StoreFormat::Csv);
+    const cli::ParsedCommandLine raw = Parse(QStringLiteral("convert in.vcd -"));
+    QVERIFY(raw.Run);
+    QCOMPARE(std::get<cli::ConvertArguments>(*raw.Run).Format, interchange::StoreFormat::SamplingFile);
+
+    const cli::ParsedCommandLine compare = Parse(QStringLiteral("compare a.dat b.dat --channels 0,2-5 --format json"));
+    QVERIFY(compare.Run);
+    const auto& both = std::get<cli::CompareArguments>(*compare.Run);
+    QCOMPARE(both.Channels, std::uint8_t{0x3D});
+    QCOMPARE(both.Format, cli::OutputStyle::Json);
+    const cli::ParsedCommandLine ports = Parse(QStringLiteral("ports --format csv"));
+    QVERIFY(ports.Run);
+    QCOMPARE(std::get<cli::PortsArguments>(*ports.Run).Format, cli::OutputStyle::Csv);
+    const cli::ParsedCommandLine version = Parse(QStringLiteral("--version"));
+    QVERIFY(!version.Run && !version.BadUsage);
+    QVERIFY(version.Usage.startsWith(QStringLiteral("quelvarin-cli 1.")));
 }
 
 namespace {
@@ -249,7 +311,8 @@ void CliArgumentsTest::decoderFaults()
 void CliArgumentsTest::helpIsNoError()
 {
     for (const QString& line :
-         {QStringLiteral("--help"), QStringLiteral("capture --help"), QStringLiteral("convert --help")}) {
+         {QStringLiteral("--help"), QStringLiteral("capture --help"), QStringLiteral("convert --help"),
+          QStringLiteral("compare --help"), QStringLiteral("decoders --help")}) {
         const cli::ParsedCommandLine parsed = Parse(line);
         QVERIFY(!parsed.Run);
         QVERIFY(!parsed.BadUsage);

@@ -204,7 +204,7 @@ void CliProgramTest::interruptAbandons()
     ::kill(static_cast<pid_t>(process->processId()), SIGINT);
     QVERIFY(process->waitForFinished(WaitMs));
     QCOMPARE(process->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process->exitCode(), 1);
+    QCOMPARE(process->exitCode(), 130);
     QCOMPARE(QString::fromUtf8(process->readAllStandardError()),
              QStringLiteral("quelvarin-cli: interrupted; nothing written\n"));
     QVERIFY(!QFile::exists(Path(QStringLiteral("never.dat"))));
@@ -216,8 +216,19 @@ void CliProgramTest::incompleteAnswerIsWrittenAndFails()
     cut.StopAfter = 1002; // the trigger word and 1000 samples
     Publish(cut);
     const QString output = Path(QStringLiteral("cut.dat"));
-    const Outcome outcome = Run(
+    const QByteArray before = capture::ToByteArray(capture::EncodeSamplingFile(3, 7, {}));
+    QVERIFY(!capture::StoreFile(output, before));
+
+    // Without --partial the earlier file stays as it was.
+    const Outcome kept = Run(
         {QStringLiteral("capture"), QStringLiteral("--port"), QStringLiteral("COM6"), QStringLiteral("-o"), output});
+    QCOMPARE(kept.exitCode, 1);
+    QCOMPARE(kept.errors, QStringLiteral("quelvarin-cli: incomplete answer: 1000 of 2002 bytes missing; nothing "
+                                         "written\n"));
+    QCOMPARE(Contents(output), before);
+
+    const Outcome outcome = Run({QStringLiteral("capture"), QStringLiteral("--port"), QStringLiteral("COM6"),
+                                 QStringLiteral("--partial"), QStringLiteral("-o"), output});
     QCOMPARE(outcome.exitCode, 1);
     QCOMPARE(outcome.errors,
              QStringLiteral("quelvarin-cli: incomplete answer: 1000 of 2002 bytes missing (written as 255)\n"));
@@ -235,9 +246,8 @@ void CliProgramTest::missingPort()
              QStringLiteral("-o"), Path(QStringLiteral("none.dat"))});
     QCOMPARE(outcome.exitCode, 1);
     // COM7 is /dev/ttyS6, which no test host has.
-    QCOMPARE(
-        outcome.errors,
-        QStringLiteral("quelvarin-cli: cannot open port 'COM7:19200,N,8,1': COM7 (/dev/ttyS6): nicht vorhanden\n"));
+    QCOMPARE(outcome.errors,
+             QStringLiteral("quelvarin-cli: cannot open port 'COM7:19200,N,8,1': COM7 (/dev/ttyS6): missing\n"));
     QVERIFY(!QFile::exists(Path(QStringLiteral("none.dat"))));
 }
 
@@ -380,7 +390,7 @@ void CliProgramTest::portsListsPublishedLink()
     QVERIFY(process->waitForFinished(WaitMs));
     QCOMPARE(process->exitCode(), 0);
     const QStringList lines = QString::fromUtf8(process->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    QVERIFY2(lines.contains(QStringLiteral("COM6:19200,N,8,1 — Verknüpfung → ") + device_->SlavePath()),
+    QVERIFY2(lines.contains(QStringLiteral("COM6:19200,N,8,1 — link to ") + device_->SlavePath()),
              qPrintable(lines.join(u'\n')));
 }
 

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/CompareCommand.h"
+
+#include "capture/CaptureDifference.h"
+#include "cli/FileErrors.h"
+#include "cli/Records.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace cli {
+namespace {
+
+constexpr int Trouble = 2; // as diff and cmp: neither equal nor different
+
+// The capture a compare argument names: a file. This is where "@N" for a kept capture will be
+// resolved once captures are kept.
+std::optional<interchange::LoadedCapture> CaptureNamed(const QString& argument)
+{
+    const interchange::CaptureLoad read = interchange::LoadCaptureFile(argument);
+    if (const auto failure = LoadFailureLine(argument, read)) {
+        std::fprintf(stderr, "quelvarin-cli: %s\n", qPrintable(*failure));
+        return std::nullopt;
+    }
+    return read.record;
+}
+
+QString RangeText(const capture::DifferingRange& range)
+{
+    return range.First == range.Last ? QString::number(range.First)
+                                     : QStringLiteral("%1-%2").arg(range.First).arg(range.Last);
+}
+
+} // namespace
+
+int RunCompare(const CompareArguments& arguments)
+{
+    const auto first = CaptureNamed(arguments.First);
+    const auto second = CaptureNamed(arguments.Second);
+    if (!first || !second)
+        return Trouble;
+    const capture::ChannelDifferences differences =
+        capture::CompareCaptures(first->samples, second->samples, arguments.Channels);
+
+    QByteArray out;
+    if (arguments.Format == OutputStyle::Text) {
+        QString text;
+        for (int channel = 0; channel < capture::CaptureChannels; ++channel) {
+            QStringList ranges;
+            for (const capture::DifferingRange& range : differences[std::size_t(channel)])
+                ranges << RangeText(range);
+            if (!ranges.isEmpty())
+                text += QStringLiteral("CH %1: %2\n").arg(channel).arg(ranges.join(u','));
+        }
+        out = text.toUtf8();
+    } else {
+        Records records;
+        records.Fields = {QStringLiteral("channel"), QStringLiteral("first"), QStringLiteral("last")};
+        for (int channel = 0; channel < capture::CaptureChannels; ++channel)
+            for (const capture::DifferingRange& range : differences[std::size_t(channel)])
+                records.Add({channel, range.First, range.Last});
+        out = arguments.Format == OutputStyle::Json ? RecordsJson(records) : RecordsCsv(records);
+    }
+    std::fwrite(out.constData(), 1, std::size_t(out.size()), stdout);
+    if (std::fflush(stdout) != 0)
+        return Trouble;
+    return capture::SameCaptures(differences) ? 0 : 1;
+}
+
+} // namespace cli
