@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 dir=build-fuzz
-targets=(fuzz_porttext fuzz_answer fuzz_samplingfile fuzz_exportreader fuzz_decoderarguments)
+targets=(fuzz_porttext fuzz_answer fuzz_samplingfile fuzz_exportreader fuzz_decoderarguments fuzz_cliarguments)
 CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELVARIN_FUZZ=ON \
   -DQUELVARIN_BENCH=OFF "${@:2}" >/dev/null
 cmake --build "$dir" --target "${targets[@]}" | grep -v '^\[' || true
