@@ -8,7 +8,7 @@ namespace capture {
 ChannelDifferences CompareCaptures(const SampleArray& a, const SampleArray& b, std::uint8_t channels)
 {
     ChannelDifferences differences;
-    for (int channel = 0; channel < CaptureChannels; ++channel) {
+    for (int channel = 0; channel < ChannelCount; ++channel) {
         if ((channels >> channel & 1) == 0)
             continue;
         auto& ranges = differences[std::size_t(channel)];

@@ -10,8 +10,6 @@
 
 namespace capture {
 
-inline constexpr int CaptureChannels = 8;
-
 struct DifferingRange {
     int First = 0; // sample numbers, inclusive
     int Last = 0;
@@ -19,7 +17,7 @@ struct DifferingRange {
     friend bool operator==(const DifferingRange&, const DifferingRange&) = default;
 };
 
-using ChannelDifferences = std::array<std::vector<DifferingRange>, CaptureChannels>;
+using ChannelDifferences = std::array<std::vector<DifferingRange>, ChannelCount>;
 
 // For each channel whose bit is set in channels, the maximal runs of samples where a and b differ
 // in that channel, in order; the other channels' lists stay empty.

@@ -38,19 +38,6 @@ std::optional<interchange::StoreFormat> StoreFormatNamed(const QString& text)
     return format;
 }
 
-std::optional<std::uint8_t> MaskFromText(const QString& text)
-{
-    if (text.size() != 8)
-        return std::nullopt;
-    std::uint8_t mask = 0;
-    for (const QChar digit : text) {
-        if (digit != u'0' && digit != u'1')
-            return std::nullopt;
-        mask = std::uint8_t((mask << 1) | (digit == u'1' ? 1 : 0));
-    }
-    return mask;
-}
-
 std::optional<std::uint8_t> ChannelsFromText(const QString& text)
 {
     static const QRegularExpression item(QStringLiteral("\\A([0-7])(?:-([0-7]))?\\z"));

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The small texts quelvarin-cli takes from its arguments besides rates and port texts: output
-// styles, format names, trigger masks, channel lists and numbered output names.
+// styles, format names, channel lists and numbered output names.
 #pragma once
 
 #include "interchange/StoreFormat.h"
@@ -19,9 +19,6 @@ std::optional<OutputStyle> OutputStyleFor(const QString& text);
 
 // "dat", "vcd", "sr" or "csv" (any case): the store format of that extension.
 std::optional<interchange::StoreFormat> StoreFormatNamed(const QString& text);
-
-// Eight digits 0 or 1, channel 7 first.
-std::optional<std::uint8_t> MaskFromText(const QString& text);
 
 // "0,2-5": a bit per channel named; numbers 0..7, ranges low to high, no blanks, none empty.
 std::optional<std::uint8_t> ChannelsFromText(const QString& text);

@@ -114,15 +114,14 @@ private:
             Fail(*problem);
             return false;
         }
-        if (!port_) {
-            if (RS232::OpenPort(arguments_.PortText) != 1) {
+        if (!watch_) {
+            if (link_.OpenPort(arguments_.PortText) != 1) {
                 Fail(QStringLiteral("cannot open port '%1': %2")
-                         .arg(arguments_.PortText, PortOpenFailure(arguments_.PortText)));
+                         .arg(arguments_.PortText, PortOpenFailure(link_, arguments_.PortText)));
                 return false;
             }
-            RS232::SetPortTimeouts(ReadTimeoutConstant);
-            port_ = RS232::PortHandle();
-            watch_ = std::make_unique<devlink::LineWatch>(port_, nullptr);
+            link_.SetPortTimeouts(devlink::RS232::ReadTimeoutConstant);
+            watch_ = std::make_unique<devlink::LineWatch>(link_, nullptr);
             QObject::connect(watch_.get(), &devlink::LineWatch::LineLost,
                              [this] { Fail(QStringLiteral("the line to the device was lost; %1").arg(NotWritten())); });
         }

@@ -45,7 +45,7 @@ int RunCompare(const CompareArguments& arguments)
     QByteArray out;
     if (arguments.Format == OutputStyle::Text) {
         QString text;
-        for (int channel = 0; channel < capture::CaptureChannels; ++channel) {
+        for (int channel = 0; channel < capture::ChannelCount; ++channel) {
             QStringList ranges;
             for (const capture::DifferingRange& range : differences[std::size_t(channel)])
                 ranges << RangeText(range);
@@ -56,7 +56,7 @@ int RunCompare(const CompareArguments& arguments)
     } else {
         Records records;
         records.Fields = {QStringLiteral("channel"), QStringLiteral("first"), QStringLiteral("last")};
-        for (int channel = 0; channel < capture::CaptureChannels; ++channel)
+        for (int channel = 0; channel < capture::ChannelCount; ++channel)
             for (const capture::DifferingRange& range : differences[std::size_t(channel)])
                 records.Add({channel, range.First, range.Last});
         out = arguments.Format == OutputStyle::Json ? RecordsJson(records) : RecordsCsv(records);

@@ -42,7 +42,7 @@ void AddRecords(Records& records, const QString& file, const MeasureArguments& a
 {
     const measure::ChannelTimings timings = measure::MeasureChannels(capture.samples, arguments.From, arguments.To,
                                                                      capture::MicrosPerSample(capture.rateIndex));
-    for (int channel = 0; channel < measure::ChannelCount; ++channel) {
+    for (int channel = 0; channel < capture::ChannelCount; ++channel) {
         const measure::ChannelTiming& t = timings[std::size_t(channel)];
         using S = measure::Spread;
         records.Add({file, channel, arguments.From, arguments.To, t.RisingEdges, t.FallingEdges,

@@ -10,6 +10,7 @@
 #include "cli/DecoderArguments.h"
 #include "cli/RateArgument.h"
 #include "fuzz/FuzzCheck.h"
+#include "link/MaskTextToByte.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,15 +19,14 @@ namespace {
 
 void CheckMask(const QString& text)
 {
-    const auto mask = cli::MaskFromText(text);
     bool binary = text.size() == 8;
     int value = 0;
     for (const QChar c : text) {
         binary = binary && (c == u'0' || c == u'1');
         value = (value * 2 + (c == u'1' ? 1 : 0)) & 0xFF;
     }
-    FUZZ_CHECK(mask.has_value() == binary);
-    FUZZ_CHECK(!mask || *mask == value);
+    FUZZ_CHECK(devlink::IsBinaryMaskText(text) == binary);
+    FUZZ_CHECK(!binary || devlink::MaskTextToByte(text) == value);
 }
 
 // Items "d" or "d-e" with 0 <= d <= e <= 7, comma separated.

@@ -75,7 +75,7 @@ void CaptureDifferenceTest::ranges()
     QCOMPARE(differences[std::size_t(channel)], expected);
     // Comparing is symmetric, and only the channels asked for and flipped have ranges.
     QVERIFY(capture::CompareCaptures(b, a, std::uint8_t(channels)) == differences);
-    for (int other = 0; other < capture::CaptureChannels; ++other) {
+    for (int other = 0; other < capture::ChannelCount; ++other) {
         const bool flipped = std::any_of(flips.begin(), flips.end(), [&](const Flip& f) { return f.channel == other; });
         const bool asked = (channels >> other & 1) != 0;
         QCOMPARE(differences[std::size_t(other)].empty(), !(flipped && asked));

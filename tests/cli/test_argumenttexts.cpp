@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The small texts quelvarin-cli reads (masks, channel lists, numbered names, format names), the
+// The small texts quelvarin-cli reads (channel lists, numbered names, format names), the
 // -A choice with instance names, and the rows for programs.
 #include "cli/AnnotationChoice.h"
 #include "cli/ArgumentTexts.h"
@@ -14,8 +14,6 @@ class ArgumentTextsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void masks_data();
-    void masks();
     void channelLists_data();
     void channelLists();
     void numberedNames_data();
@@ -26,27 +24,6 @@ private slots:
     void annotationChoice();
     void records();
 };
-
-void ArgumentTextsTest::masks_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("mask"); // -1: refused
-    QTest::newRow("none") << QStringLiteral("00000000") << 0;
-    QTest::newRow("channel 7 first") << QStringLiteral("10000001") << 0x81;
-    QTest::newRow("all") << QStringLiteral("11111111") << 0xFF;
-    QTest::newRow("seven digits") << QStringLiteral("1000000") << -1;
-    QTest::newRow("nine digits") << QStringLiteral("100000000") << -1;
-    QTest::newRow("a two") << QStringLiteral("10000002") << -1;
-    QTest::newRow("a blank") << QStringLiteral("1000 000") << -1;
-}
-
-void ArgumentTextsTest::masks()
-{
-    QFETCH(QString, text);
-    QFETCH(int, mask);
-    const auto parsed = cli::MaskFromText(text);
-    QCOMPARE(parsed ? int(*parsed) : -1, mask);
-}
 
 void ArgumentTextsTest::channelLists_data()
 {
