@@ -5,6 +5,7 @@
 #include "cli/OutputFile.h"
 #include "cli/RateArgument.h"
 #include "link/MaskTextToByte.h"
+#include "platform/Version.h"
 
 namespace cli {
 namespace {
@@ -171,7 +172,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments)
     if (command == u"--help" || command == u"-h" || command == u"help")
         return Help(Overview);
     if (command == u"--version" || command == u"-V")
-        return Help(QStringLiteral("quelvarin-cli %1\n").arg(QStringLiteral(QUELVARIN_VERSION)));
+        return Help(QStringLiteral("quelvarin-cli (%1)\n").arg(QLatin1String(platform::ProgramVersion)));
     // A subcommand's parser sees its name where a program's name would stand.
     const QStringList rest = arguments.mid(1);
     if (command == u"capture")

@@ -3,6 +3,7 @@
 #include "cli/CliArguments.h"
 #include "cli/DecoderArguments.h"
 #include "cli/RateArgument.h"
+#include "platform/Version.h"
 
 #include <QTest>
 
@@ -227,7 +228,7 @@ void CliArgumentsTest::seriesAndOutputs()
     QCOMPARE(std::get<cli::PortsArguments>(*ports.Run).Format, cli::OutputStyle::Csv);
     const cli::ParsedCommandLine version = Parse(QStringLiteral("--version"));
     QVERIFY(!version.Run && !version.BadUsage);
-    QVERIFY(version.Usage.startsWith(QStringLiteral("quelvarin-cli 1.")));
+    QCOMPARE(version.Usage, QStringLiteral("quelvarin-cli (%1)\n").arg(QLatin1String(platform::ProgramVersion)));
 }
 
 namespace {
