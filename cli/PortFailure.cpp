@@ -10,6 +10,9 @@ namespace cli {
 
 QString PortOpenFailure(const devlink::RS232& link, const QString& portText)
 {
+    if (devlink::NameRunsOn(portText))
+        return QStringLiteral("'%1' is not a port name: COM1..COM99 must be followed by ':' or the end")
+            .arg(portText.section(u':', 0, 0));
     const QString name = devlink::SplitPortText(portText).PortName;
     const QString device = devlink::PortDevicePath(name);
     if (device.isEmpty())

@@ -136,7 +136,7 @@ void CliFaultsTest::portsIgnoresAPipeForAnIdFile()
     QCOMPARE(process.exitCode(), 0);
     // A pipe is no id file: the link is the user's own and listed.
     const QString listed = QString::fromUtf8(process.readAllStandardOutput());
-    QVERIFY2(listed.contains(QStringLiteral("COM5:19200,N,8,1 — Verknüpfung → /dev/null")), qPrintable(listed));
+    QVERIFY2(listed.contains(QStringLiteral("COM5:19200,N,8,1 — link to /dev/null")), qPrintable(listed));
 }
 
 void CliFaultsTest::captureTimesOutWithAPipeForAnIdFile()
@@ -168,8 +168,8 @@ void CliFaultsTest::captureOpensNothingForANameRunningOn()
                                  QStringLiteral("--timeout"), QStringLiteral("2"), QStringLiteral("-o"), output});
     QVERIFY(outcome.returned);
     QCOMPARE(outcome.exitCode, 1);
-    QCOMPARE(outcome.errors, QStringLiteral("quelvarin-cli: cannot open port 'COM109:9600': „COM109“ ist kein "
-                                            "Portname: nach COM1..COM99 muss „:“ oder das Ende folgen\n"));
+    QCOMPARE(outcome.errors, QStringLiteral("quelvarin-cli: cannot open port 'COM109:9600': 'COM109' is not a port "
+                                            "name: COM1..COM99 must be followed by ':' or the end\n"));
     QVERIFY(!QFile::exists(output));
 }
 

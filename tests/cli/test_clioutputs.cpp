@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quelvarin-cli's output for programs: JSON read back with Qt's reader and CSV split by its header,
 // each equal to the text output, decode against sigrok-cli, and compare's ranges and exit codes.
+#include "capture/FileStore.h"
 #include "capture/SamplingFile.h"
 #include "sim/Answer.h"
 #include "tests/cli/CliBench.h"
