@@ -13,14 +13,17 @@ namespace cli {
 namespace {
 
 // Microseconds as seconds; null where the table shows the dash.
-QVariant Seconds(const std::optional<measure::Spread>& spread, double measure::Spread::*value)
+QVariant Seconds(const std::optional<measure::Spread>& spread, measure::Fraction measure::Spread::*value)
 {
-    return spread ? QVariant((*spread).*value / 1e6) : QVariant();
+    if (!spread)
+        return {};
+    const measure::Fraction micros = (*spread).*value;
+    return double(micros.Numerator) / (double(micros.Denominator) * 1e6);
 }
 
-QVariant Number(const std::optional<double>& value)
+QVariant Number(const std::optional<measure::Fraction>& value)
 {
-    return value ? QVariant(*value) : QVariant();
+    return value ? QVariant(value->Value()) : QVariant();
 }
 
 Records EmptyRecords()
