@@ -85,6 +85,7 @@ const decode::DecoderInfo* FakeDecoder(const QString& id)
         info.id = QStringLiteral("uart");
         info.optionalChannels = {{QStringLiteral("rx"), {}, {}}, {QStringLiteral("tx"), {}, {}}};
         info.options = {{QStringLiteral("baudrate"), {}, qint64(115200), {}}};
+        info.inputs = {QStringLiteral("logic")};
         info.annotationClasses = {QStringLiteral("rx-data"), QStringLiteral("tx-data")};
         info.rows = {{QStringLiteral("rx"), {}, {0}}};
         return info;

@@ -103,6 +103,7 @@ const decode::DecoderInfo* FakeDecoder(const QString& id)
             decode::DecoderInfo info;
             info.id = QLatin1String(name);
             info.optionalChannels = {{QStringLiteral("rx"), {}, {}}};
+            info.inputs = {QStringLiteral("logic")};
             info.annotationClasses = {QStringLiteral("rx-data"), QStringLiteral("rx-start"), QStringLiteral("warning")};
             info.rows = {{QStringLiteral("rx"), {}, {0, 1}}, {QStringLiteral("warnings"), {}, {2}}};
             all.push_back(info);
