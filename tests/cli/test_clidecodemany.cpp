@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// quelvarin-cli decode over a thousand files in one run: it ends normally, and equal files give
+// equal annotations, however many runs the decoders' library has counted.
+#include "capture/FileStore.h"
+#include "capture/SamplingFile.h"
+#include "sim/Answer.h"
+#include "tests/cli/CliBench.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+class CliDecodeManyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void thousandFilesWithSpi();
+};
+
+void CliDecodeManyTest::thousandFilesWithSpi()
+{
+    testcli::CliBench bench;
+    // Two contents in turn: the demo mix and the same moved by 250 samples.
+    const sim::Answer first = sim::MakeAnswer(0, 0);
+    const sim::Answer second = sim::VariedAnswer(sim::SourceFor(sim::Pattern::Demo, 0), 0, 250);
+    QStringList files;
+    for (int i = 0; i < 1000; ++i) {
+        const QString path = bench.Path(QStringLiteral("f%1.dat").arg(i));
+        const capture::SampleArray& samples = i % 2 ? second.Samples : first.Samples;
+        QVERIFY(!capture::StoreFile(path, capture::ToByteArray(capture::EncodeSamplingFile(0, 0, samples))));
+        files << path;
+    }
+    const testcli::Outcome outcome =
+        bench.Run(QStringList{QStringLiteral("decode")} + files +
+                      QStringList{QStringLiteral("-P"), QStringLiteral("spi:clk=CH3:mosi=CH4:cs=CH5"),
+                                  QStringLiteral("--format"), QStringLiteral("json")},
+                  50000);
+    QCOMPARE(outcome.exitCode, 0);
+    QCOMPARE(outcome.errors, QString());
+
+    QHash<QString, QStringList> perFile;
+    for (const QJsonValue& value : QJsonDocument::fromJson(outcome.output).array()) {
+        const QJsonObject a = value.toObject();
+        perFile[a[u"file"].toString()] << QStringLiteral("%1-%2 %3 %4")
+                                              .arg(a[u"start"].toInteger())
+                                              .arg(a[u"end"].toInteger())
+                                              .arg(a[u"class"].toString(), a[u"texts"].toArray().first().toString());
+    }
+    QVERIFY(!perFile.value(files[0]).isEmpty());
+    QVERIFY(!perFile.value(files[1]).isEmpty());
+    QVERIFY(perFile.value(files[0]) != perFile.value(files[1]));
+    for (int i = 2; i < files.size(); ++i)
+        QCOMPARE(perFile.value(files[i]), perFile.value(files[i % 2]));
+}
+
+QTEST_GUILESS_MAIN(CliDecodeManyTest)
+#include "test_clidecodemany.moc"
