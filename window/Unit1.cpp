@@ -12,6 +12,7 @@
 #include "platform/Shape.h"
 #include "platform/Version.h"
 #include "window/DecoderWindow.h"
+#include "window/DialogCompletion.h"
 #include "window/PaintBox.h"
 #include "window/Pictures.h"
 #include "window/WindowFont.h"
@@ -97,6 +98,7 @@ QFileDialog* SamplingDialog(QWidget* parent, const char* name, const QString& ti
     dialog->setNameFilter(capture::SamplingFileFilter);
     dialog->setDefaultSuffix(QString()); // a name typed without an extension is taken as it is
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    window::EndCompletionWithDialog(dialog);
     return dialog;
 }
 
