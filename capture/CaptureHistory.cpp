@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "capture/CaptureHistory.h"
+
+#include "capture/FileStore.h"
+#include "capture/SamplingFile.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace capture {
+namespace {
+
+constexpr int NameDigits = 10;
+// The text beside a sampling file is a few short lines; anything longer is not ours.
+constexpr qsizetype MaxNoteBytes = 4096;
+
+QString DataPath(const QString& folder, const QString& name)
+{
+    return folder + u'/' + name + QStringLiteral(".dat");
+}
+
+QString NotePath(const QString& folder, const QString& name)
+{
+    return folder + u'/' + name + QStringLiteral(".txt");
+}
+
+// The file keeps only 16 bits of the trigger and 8 of the rate: the note keeps them whole.
+QByteArray Note(const Recording& taken, const QDateTime& time, const QString& source, std::uint8_t mask)
+{
+    QString text;
+    text += QStringLiteral("Zeit=%1\n").arg(time.toUTC().toString(Qt::ISODateWithMs));
+    text += QStringLiteral("Quelle=%1\n").arg(source);
+    text += QStringLiteral("Triggermaske=%1\n").arg(mask, 8, 2, QLatin1Char('0'));
+    text += QStringLiteral("Trigger=%1\n").arg(taken.TriggerPos);
+    text += QStringLiteral("Rate=%1\n").arg(taken.RateIndex);
+    text += QStringLiteral("Fehlend=%1\n").arg(taken.MissingBytes);
+    return text.toUtf8();
+}
+
+bool ReadNote(const QByteArray& bytes, KeptCapture& kept)
+{
+    int found = 0;
+    bool ok = true;
+    for (const QString& line : QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)
+            return false;
+        const QString key = line.left(equals);
+        const QString value = line.mid(equals + 1);
+        bool read = true;
+        if (key == QStringLiteral("Zeit")) {
+            kept.Time = QDateTime::fromString(value, Qt::ISODateWithMs);
+            read = kept.Time.isValid();
+        } else if (key == QStringLiteral("Quelle")) {
+            kept.Source = value;
+        } else if (key == QStringLiteral("Triggermaske")) {
+            const uint mask = value.toUInt(&read, 2);
+            read = read && value.size() == 8;
+            kept.Mask = static_cast<std::uint8_t>(mask);
+        } else if (key == QStringLiteral("Trigger")) {
+            kept.Taken.TriggerPos = value.toInt(&read);
+        } else if (key == QStringLiteral("Rate")) {
+            kept.Taken.RateIndex = value.toInt(&read);
+        } else if (key == QStringLiteral("Fehlend")) {
+            kept.Taken.MissingBytes = value.toInt(&read);
+        } else {
+            continue;
+        }
+        ok = ok && read;
+        ++found;
+    }
+    return ok && found == 6;
+}
+
+} // namespace
+
+QString CaptureHistory::DefaultFolder()
+{
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty())
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    return data + QStringLiteral("/quelvarin/Aufnahmen");
+}
+
+CaptureHistory::CaptureHistory(QString folder, int limit) : folder_(std::move(folder)), limit_(limit) {}
+
+QStringList CaptureHistory::Names() const
+{
+    QStringList names;
+    const QStringList files = QDir(folder_).entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        const QString name = file.chopped(4);
+        bool number = false;
+        name.toULongLong(&number);
+        if (number && name.size() == NameDigits)
+            names.append(name);
+    }
+    return names;
+}
+
+std::optional<platform::IoError> CaptureHistory::Keep(const Recording& taken, const QDateTime& time,
+                                                      const QString& source, std::uint8_t mask)
+{
+    if (!QDir().mkpath(folder_))
+        return platform::IoError{platform::IoAccessDenied};
+    const QStringList names = Names();
+    const qulonglong next = names.isEmpty() ? 1 : names.back().toULongLong() + 1;
+    const QString name = QStringLiteral("%1").arg(next, NameDigits, 10, QLatin1Char('0'));
+
+    // The note first: a sampling file without one is not listed, so a failure half-way leaves
+    // nothing that counts.
+    if (auto error = StoreFile(NotePath(folder_, name), Note(taken, time, source, mask)))
+        return error;
+    const QByteArray data = ToByteArray(EncodeSamplingFile(taken.RateIndex, taken.TriggerPos, taken.Samples));
+    if (auto error = StoreFile(DataPath(folder_, name), data)) {
+        QFile::remove(NotePath(folder_, name));
+        return error;
+    }
+    RemoveOldest();
+    return std::nullopt;
+}
+
+void CaptureHistory::RemoveOldest()
+{
+    const QStringList names = Names();
+    for (qsizetype i = 0; i + limit_ < names.size(); ++i) {
+        QFile::remove(DataPath(folder_, names[i]));
+        QFile::remove(NotePath(folder_, names[i]));
+    }
+}
+
+QList<KeptCapture> CaptureHistory::List() const
+{
+    QList<KeptCapture> list;
+    const QStringList names = Names();
+    for (auto name = names.crbegin(); name != names.crend(); ++name) {
+        KeptCapture kept;
+        kept.Name = *name;
+        const FileHead note = ReadFileHead(NotePath(folder_, *name), MaxNoteBytes);
+        if (note.error || !ReadNote(note.bytes, kept))
+            continue;
+        const SamplingFileRead file = ReadSamplingFile(DataPath(folder_, *name));
+        if (file.error)
+            continue;
+        kept.Taken.Samples = file.record.samples;
+        list.append(kept);
+    }
+    return list;
+}
+
+bool CaptureHistory::Clear()
+{
+    bool cleared = true;
+    for (const QString& name : Names()) {
+        cleared = QFile::remove(DataPath(folder_, name)) && cleared;
+        QFile::remove(NotePath(folder_, name));
+    }
+    return cleared;
+}
+
+} // namespace capture

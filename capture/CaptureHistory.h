@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The history of captures: each one kept as a sampling file with a small text beside it saying
+// when it was taken, where from, its trigger mask and missing bytes; the newest ones stay.
+#pragma once
+
+#include "capture/ShownCapture.h"
+#include "platform/IoError.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace capture {
+
+struct KeptCapture {
+    QString Name; // the files' common stem; names sort oldest first
+    QDateTime Time;
+    QString Source; // port text or file name
+    std::uint8_t Mask = 0;
+    Recording Taken;
+};
+
+class CaptureHistory {
+public:
+    static constexpr int DefaultLimit = 1000;
+
+    // ${XDG_DATA_HOME:-~/.local/share}/quelvarin/Aufnahmen
+    static QString DefaultFolder();
+
+    explicit CaptureHistory(QString folder, int limit = DefaultLimit);
+
+    const QString& Folder() const { return folder_; }
+
+    // Stores the capture through the safe store, then removes the oldest beyond the limit. An
+    // error leaves the history as it was.
+    std::optional<platform::IoError> Keep(const Recording& taken, const QDateTime& time, const QString& source,
+                                          std::uint8_t mask);
+    // Newest first. A capture whose files are missing, short or unreadable is left out.
+    QList<KeptCapture> List() const;
+    // Removes every capture kept; false when a file stayed.
+    bool Clear();
+
+private:
+    QStringList Names() const; // oldest first
+    void RemoveOldest();
+
+    QString folder_;
+    int limit_;
+};
+
+} // namespace capture
