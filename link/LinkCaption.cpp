@@ -6,10 +6,13 @@ namespace devlink {
 QString LinkCaption(const QString& caption, const std::optional<QString>& portText)
 {
     static const QString Connected = QStringLiteral(" <=> ");
-    const QString title = caption.left(caption.indexOf(Connected));
+    static const QString Disconnected = QStringLiteral(" | disconnected");
+    QString title = caption.left(caption.indexOf(Connected));
+    if (title.endsWith(Disconnected))
+        title.chop(Disconnected.size());
     if (portText)
         return title + Connected + *portText;
-    return title + QStringLiteral(" | disconnected");
+    return title + Disconnected;
 }
 
 } // namespace devlink

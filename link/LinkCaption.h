@@ -9,7 +9,8 @@
 namespace devlink {
 
 // "<title> <=> <port text>" while connected, "<title> | disconnected" without a port text. A
-// caption that already names a port has that part replaced, so a lost line reads as disconnected.
+// caption that already tells the link's state has that part replaced, so a lost line reads as
+// disconnected and a reconnected one as at start.
 QString LinkCaption(const QString& caption, const std::optional<QString>& portText);
 
 } // namespace devlink

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/PortPrompt.h"
 
+#include "link/FolderWatch.h"
+#include "link/PortChoices.h"
+#include "link/PortSurvey.h"
 #include "link/PortText.h"
+#include "link/PortWatch.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -9,37 +13,70 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
-QString AskPortText(QWidget* parent, const QList<devlink::PortChoice>& choices)
+#include <memory>
+
+namespace {
+
+QList<devlink::PortChoice> PresentChoices()
+{
+    return devlink::ListPortChoices(devlink::SurveyPorts(), devlink::DefaultLineSettings);
+}
+
+QStringList Shown(const QList<devlink::PortChoice>& choices)
+{
+    QStringList shown;
+    for (const devlink::PortChoice& choice : choices)
+        shown.append(choice.Shown);
+    return shown;
+}
+
+void FitListToEntries(QComboBox& field)
+{
+    QAbstractItemView* list = field.view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width());
+}
+
+} // namespace
+
+std::optional<QString> AskPortText(QWidget* parent)
 {
     QInputDialog prompt(parent);
     prompt.setWindowTitle(QStringLiteral("COM-Port auswählen.."));
     prompt.setLabelText(QStringLiteral("1..99 ohne führende Null"));
     prompt.setInputMode(QInputDialog::TextInput);
-    if (!choices.isEmpty()) {
-        QStringList shown;
-        for (const devlink::PortChoice& choice : choices)
-            shown.append(choice.Shown);
-        prompt.setComboBoxEditable(true);
-        prompt.setComboBoxItems(shown);
-    }
+    auto choices = std::make_shared<QList<devlink::PortChoice>>(PresentChoices());
+    // The field is a list from the start, even an empty one, so that ports plugged in can join it.
+    prompt.setComboBoxEditable(true);
+    prompt.setComboBoxItems(Shown(*choices));
     prompt.setTextValue(devlink::DefaultPortText);
 
-    if (auto* field = prompt.findChild<QComboBox*>()) {
-        // Completing "COM3" to a listed entry would change what a typed text means.
-        field->setCompleter(nullptr);
-        field->setInsertPolicy(QComboBox::NoInsert);
-        // The field is as wide as a port text needs; the list opens wide enough for its entries.
-        field->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        field->setMinimumContentsLength(static_cast<int>(devlink::DefaultPortText.size()) + 8);
-        QAbstractItemView* list = field->view();
-        list->setMinimumWidth(list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width());
-        QObject::connect(field, &QComboBox::activated, field, [field, choices](int index) {
-            if (index >= 0 && index < choices.size())
-                field->setEditText(choices.at(index).PortText);
-        });
-    }
+    auto* field = prompt.findChild<QComboBox*>();
+    // Completing "COM3" to a listed entry would change what a typed text means.
+    field->setCompleter(nullptr);
+    field->setInsertPolicy(QComboBox::NoInsert);
+    // The field is as wide as a port text needs; the list opens wide enough for its entries.
+    field->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    field->setMinimumContentsLength(static_cast<int>(devlink::DefaultPortText.size()) + 8);
+    FitListToEntries(*field);
+    QObject::connect(field, &QComboBox::activated, field, [field, choices](int index) {
+        if (index >= 0 && index < choices->size())
+            field->setEditText(choices->at(index).PortText);
+    });
+
+    devlink::FolderWatch devices;
+    devices.Watch(devlink::FoldersOfPortList());
+    QObject::connect(&devices, &devlink::FolderWatch::Changed, &prompt, [&prompt, field, choices] {
+        QList<devlink::PortChoice> present = PresentChoices();
+        if (Shown(present) == Shown(*choices))
+            return;
+        const QString kept = prompt.textValue();
+        *choices = std::move(present);
+        prompt.setComboBoxItems(Shown(*choices));
+        prompt.setTextValue(kept);
+        FitListToEntries(*field);
+    });
 
     if (prompt.exec() != QDialog::Accepted)
-        return devlink::DefaultPortText;
+        return std::nullopt;
     return prompt.textValue();
 }

@@ -3,8 +3,6 @@
 #include "window/Unit1.h"
 
 #include "link/AcquisitionRun.h"
-#include "link/LineWatch.h"
-#include "link/LinkCaption.h"
 #include "link/MaskTextToByte.h"
 #include "link/RS232.h"
 #include "platform/Colours.h"
@@ -15,6 +13,8 @@
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QToolButton>
+
+#include <cstdio>
 
 void TForm1::StartsamplingClick()
 {
@@ -39,6 +39,7 @@ void TForm1::BeginRun()
     connect(Run, &devlink::AcquisitionRun::FirstByteArrived, this, [this] { LED1->SetBrushColor(platform::Red); });
     connect(Run, &devlink::AcquisitionRun::Finished, this, &TForm1::TakeOverCapture);
     BtnLoad->setEnabled(false);
+    BtnPort->setEnabled(false);
 
     // The field's positions as shown: a blank one must not shift the digits after it.
     const auto rateIndex = static_cast<std::uint8_t>(Capture.RateIndex() & 0xFF);
@@ -75,12 +76,7 @@ void TForm1::EndRun()
     Run = nullptr;
     LED1->SetBrushColor(platform::Olive);
     BtnLoad->setEnabled(true);
-}
-
-void TForm1::WatchLine()
-{
-    auto* watch = new devlink::LineWatch(*Link, Link);
-    connect(watch, &devlink::LineWatch::LineLost, this, &TForm1::LineLost);
+    BtnPort->setEnabled(true);
 }
 
 void TForm1::LineLost()
@@ -89,8 +85,9 @@ void TForm1::LineLost()
     if (Run)
         EndRun();
     Link->ClosePort();
-    Startsampling->setEnabled(false);
-    setWindowTitle(devlink::LinkCaption(windowTitle(), std::nullopt));
+    const QString reason = Link->PortAndDevice() + QStringLiteral(": Verbindung unterbrochen");
+    std::fprintf(stderr, "quelvarin: %s\n", qPrintable(reason));
+    LinkDown(reason);
     QMessageBox::warning(this, QApplication::applicationDisplayName(),
                          QStringLiteral("Verbindung zum Gerät unterbrochen!"));
 }

@@ -198,6 +198,13 @@ void TForm1::BuildLayout()
     Dekoder->setFont(window::BoldFont());
     Dekoder->setAutoRaise(true);
 
+    BtnPort = SpeedButton(ButtonPanel, "BtnPort", 1196, 42);
+    BtnPort->setText(QStringLiteral("Port …"));
+    BtnPort->setFont(window::BoldFont());
+    BtnPort->setAutoRaise(true);
+    BtnPort->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    BtnPort->setToolTip(QStringLiteral("Anderen Port wählen (Strg+P)"));
+
     PaintBox1 = Place(new window::PaintBox({display::DrawWidth, display::DigitalHeight}, this), "PaintBox1",
                       DigitalAreaLeft, 64, 1344, 197);
     PaintBox1->setToolTip(QStringLiteral("rechts/links Klick setzt Marker"));
@@ -266,6 +273,7 @@ void TForm1::ConnectHandlers()
     // Unchecked, a series ends once the capture under way is in; nothing else reacts at once.
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this), &QShortcut::activated, Wiederholen,
             &QCheckBox::toggle);
+    connect(BtnPort, &QToolButton::clicked, this, &TForm1::BtnPortClick);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
     connect(SampleRate, &QComboBox::currentIndexChanged, this, &TForm1::SampleRateChange);
     connect(PaintBox1, &window::PaintBox::MousePressed, this,

@@ -21,6 +21,7 @@ class QToolButton;
 
 namespace devlink {
 class AcquisitionRun;
+class PortWatch;
 class RS232;
 } // namespace devlink
 
@@ -74,6 +75,7 @@ public:
     QCheckBox* ZoomX4 = nullptr;
     QCheckBox* Wiederholen = nullptr;
     QToolButton* Dekoder = nullptr;
+    QToolButton* BtnPort = nullptr;
     window::PaintBox* PaintBox1 = nullptr;
     window::PaintBox* PaintBox2 = nullptr;
     QLabel* CH[capture::ChannelCount] = {};
@@ -89,8 +91,10 @@ public:
     void FormCreate();
 
     // Device link. Start during a run abandons it, and ends a series. With Wiederholen on, Start
-    // begins a series: every complete capture is taken over and the next request follows.
+    // begins a series: every complete capture is taken over and the next request follows. The port
+    // can be changed only between runs.
     void StartsamplingClick();
+    void BtnPortClick();
     bool RunInProgress() const { return Run != nullptr; }
     bool SeriesInProgress() const { return Series; }
     // The port FormCreate opened, open or not.
@@ -132,8 +136,9 @@ private:
     // Brings the controls in line with the capture and draws it.
     void ShowCapture(capture::ShownCapture::Changes what);
 
-    // Device link.
-    void WatchLine();
+    // Device link. Opening again replaces the port; a link down is watched until its device is back.
+    void ConnectPort(const QString& portText);
+    void LinkDown(const QString& reason);
     // Sends a request with the rate and mask set now; a refused mask or a closed port ends the series.
     void BeginRun();
     void TakeOverCapture(std::int32_t triggerPos, const capture::SampleArray& samples, int missingBytes);
@@ -141,6 +146,8 @@ private:
     void LineLost();
 
     devlink::RS232* Link = nullptr;
+    QString PortText;
+    devlink::PortWatch* Reconnect = nullptr;
     devlink::AcquisitionRun* Run = nullptr;
     // A series runs: each complete capture is followed by the next request while Wiederholen is on.
     bool Series = false;

@@ -21,6 +21,10 @@ void LinkCaptionTest::caption_data()
     QTest::newRow("not connected") << "Quelvarin V1.19" << false << "Quelvarin V1.19 | disconnected";
     QTest::newRow("line lost") << "Quelvarin V1.19 <=> COM6:19200,N,8,1" << false << "Quelvarin V1.19 | disconnected";
     QTest::newRow("empty title") << "" << false << " | disconnected";
+    QTest::newRow("reconnected") << "Quelvarin V1.19 | disconnected" << true << "Quelvarin V1.19 <=> COM6:19200,N,8,1";
+    QTest::newRow("lost twice") << "Quelvarin V1.19 | disconnected" << false << "Quelvarin V1.19 | disconnected";
+    QTest::newRow("another port") << "Quelvarin V1.19 <=> /dev/ttyUSB0" << true
+                                  << "Quelvarin V1.19 <=> COM6:19200,N,8,1";
 }
 
 void LinkCaptionTest::caption()

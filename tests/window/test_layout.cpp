@@ -90,8 +90,10 @@ void LayoutTest::controls_data()
     row("TriggerMskLabel", "QLabel", "ButtonPanel", {166, 20, 77, 13}, "Triggermaske", {}, true);
     row("TriggerMask", "platform::MaskEdit", "ButtonPanel", {248, 18, 65, 21}, "00000000",
         "offene Inputs auf 0 setzen!", true);
-    row("Startsampling", "QToolButton", "ButtonPanel", {328, 16, 49, 25}, "&Start", {}, true);
-    row("LED1", "platform::Shape", "ButtonPanel", {384, 16, 25, 23}, {}, {}, false);
+    // The window opens without a port (COM99 has no link), and both say why.
+    const QString linkDown = QStringLiteral("„COM99“ ist kein Port (COM1..COM99 oder ein Gerät unter /dev)");
+    row("Startsampling", "QToolButton", "ButtonPanel", {328, 16, 49, 25}, "&Start", linkDown, true);
+    row("LED1", "platform::Shape", "ButtonPanel", {384, 16, 25, 23}, {}, linkDown, false);
     row("BtnStore", "QToolButton", "ButtonPanel", {432, 16, 25, 25}, {}, "Sampling speichern", false);
     row("BtnLoad", "QToolButton", "ButtonPanel", {456, 16, 25, 25}, {}, "Sampling laden", false);
     row("Marker1", "QGroupBox", "ButtonPanel", {496, 0, 193, 49}, "Marker1", {}, true);
@@ -109,6 +111,8 @@ void LayoutTest::controls_data()
     row("TPos", "platform::ReadoutEdit", "Status", {184, 16, 85, 21}, "Trigger 0", "Trigger Position", true);
     row("ZoomX4", "QCheckBox", "ButtonPanel", {1240, 18, 81, 17}, "Zoom x4", {}, true);
     row("Wiederholen", "QCheckBox", "ButtonPanel", {1240, 36, 81, 17}, "Wiederholen", {}, true);
+    row("BtnPort", "QToolButton", "ButtonPanel", {1196, 16, 42, 25}, QStringLiteral("Port …"),
+        QStringLiteral("Anderen Port wählen (Strg+P)"), true);
     row("PaintBox1", "window::PaintBox", "Form1", {2, 64, 1344, 197}, {}, "rechts/links Klick setzt Marker", false);
     static constexpr int channelLeft[8] = {1360, 1360, 1361, 1360, 1361, 1361, 1361, 1361};
     static constexpr const char* channelName[8] = {"CH0", "CH1", "CH2", "CH3", "CH4", "CH5", "CH6", "CH7"};
