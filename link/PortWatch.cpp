@@ -28,7 +28,7 @@ void AddFolderOf(QStringList& folders, const QString& path)
 
 } // namespace
 
-PortWatch::PortWatch(QObject* parent) : QObject(parent)
+PortWatch::PortWatch(QObject* parent) : QObject(parent), folders_(this)
 {
     connect(&folders_, &FolderWatch::Changed, this, &PortWatch::Look);
 }

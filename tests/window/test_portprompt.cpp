@@ -7,6 +7,8 @@
 #include "sim/PortLink.h"
 #include "sim/PseudoTerminal.h"
 #include "tests/support/PromptAnswer.h"
+#include "tests/support/StandardErrorCapture.h"
+#include "tests/support/Wait.h"
 #include "window/Unit1.h"
 
 #include <QAbstractItemView>
@@ -18,7 +20,6 @@
 #include <QLineEdit>
 #include <QSerialPort>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTest>
 #include <QToolButton>
 
@@ -82,30 +83,6 @@ speed_t LineSpeed(int fd)
     return cfgetospeed(&line);
 }
 
-// Standard error of what runs in between, for the reason of a failed open.
-class StandardErrorCapture {
-public:
-    StandardErrorCapture()
-    {
-        file_.open();
-        std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
-        dup2(file_.handle(), STDERR_FILENO);
-    }
-    QByteArray Text()
-    {
-        std::fflush(stderr);
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-        file_.seek(0);
-        return file_.readAll();
-    }
-
-private:
-    QTemporaryFile file_;
-    int saved_ = -1;
-};
-
 } // namespace
 
 class PortPromptTest : public QObject {
@@ -123,6 +100,7 @@ private slots:
     void nameRunningOnOpensNothing();
     void leftoverLinkOpensNothingForeign_data();
     void leftoverLinkOpensNothingForeign();
+    void listFollowsPortsPluggedInAndOut();
 
 private:
     QTemporaryDir config_;
@@ -220,7 +198,7 @@ void PortPromptTest::failedOpenSaysWhy()
 {
     // ttyUSB31 is missing on any host one would test on; a ttyS node may exist without hardware.
     testsupport::AcceptPrompt(QStringLiteral("COM64:9600,N,8,1"));
-    StandardErrorCapture standardError;
+    testsupport::StandardErrorCapture standardError;
     auto form = std::make_unique<TForm1>();
     const QByteArray said = standardError.Text();
     QCOMPARE(form->windowTitle(), QStringLiteral("Quelvarin V1.19 | disconnected"));
@@ -308,6 +286,45 @@ void PortPromptTest::leftoverLinkOpensNothingForeign()
     QCOMPARE(LineSpeed(foreign.MasterFd()), before);
     QFile::remove(link);
     QFile::remove(link + QStringLiteral(".pid"));
+}
+
+// A port published while the prompt is open joins its list and leaves it when it goes; what the
+// user has typed stays in the field throughout.
+void PortPromptTest::listFollowsPortsPluggedInAndOut()
+{
+    sim::PseudoTerminal plugged;
+    QVERIFY(plugged.IsOpen());
+    const QString entry = QStringLiteral("COM8:19200,N,8,1 — Verknüpfung → ") + plugged.SlavePath();
+    auto seen = std::make_shared<PromptSeen>();
+    auto came = std::make_shared<QStringList>();
+    auto went = std::make_shared<QStringList>();
+    auto kept = std::make_shared<QStringList>();
+    OnPrompt(seen, [&plugged, entry, came, went, kept](QInputDialog& prompt, QComboBox& field) {
+        QTest::keyClicks(field.lineEdit(), QStringLiteral("X")); // over the default text, which is selected
+        const auto entries = [&field] {
+            QStringList all;
+            for (int i = 0; i < field.count(); ++i)
+                all << field.itemText(i);
+            return all;
+        };
+        {
+            const sim::PortLink link(QStringLiteral("COM8"), plugged.SlavePath());
+            testsupport::WaitFor([&] { return entries().contains(entry); });
+            *came = entries();
+            *kept << prompt.textValue();
+        }
+        testsupport::WaitFor([&] { return !entries().contains(entry); });
+        *went = entries();
+        *kept << prompt.textValue();
+        prompt.reject();
+    });
+    TForm1 form;
+    QVERIFY(seen->Found);
+    QVERIFY(!seen->Entries.contains(entry));
+    QVERIFY2(came->contains(entry), qPrintable(came->join(u'\n')));
+    QCOMPARE(came->size(), seen->Entries.size() + 1);
+    QCOMPARE(*went, seen->Entries);
+    QCOMPARE(*kept, (QStringList{QStringLiteral("X"), QStringLiteral("X")}));
 }
 
 QTEST_MAIN(PortPromptTest)
