@@ -4,9 +4,11 @@
 #include "cli/InterruptNotifier.h"
 #include "cli/OutputFile.h"
 #include "cli/PortFailure.h"
+#include "cli/PortWait.h"
 #include "link/AcquisitionRun.h"
 #include "link/AnswerAssembler.h"
 #include "link/LineWatch.h"
+#include "link/PortWatch.h"
 #include "link/RS232.h"
 
 #include <QCoreApplication>
@@ -106,6 +108,19 @@ private:
         return arguments_.Repeat > 1 ? Current() + QStringLiteral(" not written") : QStringLiteral("nothing written");
     }
 
+    // For rigs that power the device up with the test: the port may come a little later.
+    bool AwaitPort()
+    {
+        if (!devlink::PortLooksUsable(arguments_.PortText))
+            PrintLine(QStringLiteral("waiting for port '%1'").arg(arguments_.PortText));
+        if (WaitForPort(arguments_.PortText, *arguments_.WaitForPortSeconds))
+            return true;
+        Fail(QStringLiteral("port '%1' not usable within %2 s")
+                 .arg(arguments_.PortText)
+                 .arg(*arguments_.WaitForPortSeconds));
+        return false;
+    }
+
     // Checks where the next capture goes, then asks for it; false when the series is over.
     bool Next()
     {
@@ -115,6 +130,8 @@ private:
             return false;
         }
         if (!watch_) {
+            if (arguments_.WaitForPortSeconds && !AwaitPort())
+                return false;
             if (link_.OpenPort(arguments_.PortText) != 1) {
                 Fail(QStringLiteral("cannot open port '%1': %2")
                          .arg(arguments_.PortText, PortOpenFailure(link_, arguments_.PortText)));

@@ -15,7 +15,8 @@ const QString Overview =
                    "\n"
                    "Commands:\n"
                    "  capture --port TEXT [--rate TEXT] [--mask BITS] [--timeout S] [--repeat N] [--partial]\n"
-                   "          -o FILE      acquire captures from the device and write them\n"
+                   "          [--wait-for-port S] -o FILE\n"
+                   "                         acquire captures from the device and write them\n"
                    "  convert IN OUT         write the capture IN in the format of OUT\n"
                    "  decode FILE... -P DECODER[:key=value...] [-P ...] [-A DECODER=CLASS[:CLASS...]]\n"
                    "                         run protocol decoders, e.g. -P uart:rx=CH0:baudrate=100000\n"
@@ -91,9 +92,13 @@ ParsedCommandLine ParseCapture(const QStringList& arguments)
     const QCommandLineOption partial(QStringLiteral("partial"),
                                      QStringLiteral("Write an incomplete answer too (missing bytes read 255); it "
                                                     "still fails."));
+    const QCommandLineOption waitForPort(
+        QStringLiteral("wait-for-port"),
+        QStringLiteral("Wait up to S seconds for the port to become usable before the first request."),
+        QStringLiteral("S"));
     const QString name = QStringLiteral("capture");
-    if (const auto error =
-            ParseOptions(parser, {port, rate, mask, timeout, output, repeat, partial, TypeOption()}, arguments))
+    if (const auto error = ParseOptions(
+            parser, {port, rate, mask, timeout, output, repeat, partial, waitForPort, TypeOption()}, arguments))
         return Bad(*error, name);
     if (parser.isSet(QStringLiteral("help")))
         return Help(UsageOf(parser, QStringLiteral("capture [options]")));
@@ -125,6 +130,13 @@ ParsedCommandLine ParseCapture(const QStringList& arguments)
         if (!ok || seconds < 1 || seconds > 86400)
             return Bad(QStringLiteral("--timeout wants a whole number of seconds, 1 to 86400"), name);
         capture.TimeoutSeconds = seconds;
+    }
+    if (parser.isSet(waitForPort)) {
+        bool ok = false;
+        const int seconds = parser.value(waitForPort).toInt(&ok);
+        if (!ok || seconds < 1 || seconds > 86400)
+            return Bad(QStringLiteral("--wait-for-port wants a whole number of seconds, 1 to 86400"), name);
+        capture.WaitForPortSeconds = seconds;
     }
     bool ok = false;
     capture.Repeat = parser.value(repeat).toInt(&ok);

@@ -20,7 +20,8 @@ struct CaptureArguments {
     int RateIndex = 0;
     std::uint8_t Mask = 0;
     std::optional<int> TimeoutSeconds;
-    QString Output; // a file, "-" for standard output, or with Repeat a name with one %d
+    std::optional<int> WaitForPortSeconds; // how long the port may take to become usable
+    QString Output;                        // a file, "-" for standard output, or with Repeat a name with one %d
     interchange::StoreFormat Format = interchange::StoreFormat::SamplingFile;
     int Repeat = 1;
     bool Numbered = false; // Output holds a number field for each capture's number, from 1

@@ -80,6 +80,10 @@ void CliArgumentsTest::badUsage_data()
                                   << QStringLiteral("--timeout");
     QTest::newRow("timeout text") << QStringLiteral("capture --port COM6 -o x.dat --timeout soon")
                                   << QStringLiteral("--timeout");
+    QTest::newRow("port wait zero") << QStringLiteral("capture --port COM6 -o x.dat --wait-for-port 0")
+                                    << QStringLiteral("--wait-for-port wants");
+    QTest::newRow("port wait text") << QStringLiteral("capture --port COM6 -o x.dat --wait-for-port later")
+                                    << QStringLiteral("--wait-for-port wants");
     QTest::newRow("unknown extension") << QStringLiteral("capture --port COM6 -o x.txt")
                                        << QStringLiteral("extension of 'x.txt'");
     QTest::newRow("picture of a window") << QStringLiteral("capture --port COM6 -o x.png")
@@ -151,12 +155,14 @@ void CliArgumentsTest::captureDefaults()
 void CliArgumentsTest::captureOptions()
 {
     const cli::ParsedCommandLine parsed =
-        Parse(QStringLiteral("capture --port /dev/ttyUSB0 --rate Test --mask 10000001 --timeout 3 --output r.DAT"));
+        Parse(QStringLiteral("capture --port /dev/ttyUSB0 --rate Test --mask 10000001 --timeout 3 --wait-for-port 7 "
+                             "--output r.DAT"));
     QVERIFY(parsed.Run);
     const auto& capture = std::get<cli::CaptureArguments>(*parsed.Run);
     QCOMPARE(capture.RateIndex, 14);
     QCOMPARE(capture.Mask, std::uint8_t{0x81}); // first digit is channel 7
     QCOMPARE(capture.TimeoutSeconds.value_or(0), 3);
+    QCOMPARE(capture.WaitForPortSeconds.value_or(0), 7);
     QCOMPARE(capture.Output, QStringLiteral("r.DAT"));
 }
 

@@ -9,6 +9,7 @@
 #include "sim/Device.h"
 #include "sim/PortLink.h"
 #include "tests/decode/Reference.h"
+#include "tests/support/Wait.h"
 
 #include <QFile>
 #include <QProcess>
@@ -32,6 +33,8 @@ private slots:
     void interruptAbandons();
     void incompleteAnswerIsWrittenAndFails();
     void missingPort();
+    void waitForPortTakesADeviceThatComesLater();
+    void waitForPortGivesUp();
     void convertReadsSamplingFile();
     void convertReadsExports_data();
     void convertReadsExports();
@@ -249,6 +252,41 @@ void CliProgramTest::missingPort()
     QCOMPARE(outcome.errors,
              QStringLiteral("quelvarin-cli: cannot open port 'COM7:19200,N,8,1': COM7 (/dev/ttyS6): missing\n"));
     QVERIFY(!QFile::exists(Path(QStringLiteral("none.dat"))));
+}
+
+// Started before the device: the capture waits for the port, then goes ahead as usual.
+void CliProgramTest::waitForPortTakesADeviceThatComesLater()
+{
+    cleanup();
+    const QString output = Path(QStringLiteral("later.dat"));
+    const auto process = Start({QStringLiteral("capture"), QStringLiteral("--port"), QStringLiteral("COM6:19200,N,8,1"),
+                                QStringLiteral("--wait-for-port"), QStringLiteral("30"), QStringLiteral("-o"), output});
+    QByteArray said;
+    const auto waiting = [&] {
+        said += process->readAllStandardError();
+        return said.contains("waiting for port");
+    };
+    QVERIFY(testsupport::WaitFor([&] { return waiting() || process->state() == QProcess::NotRunning; }, WaitMs));
+    QCOMPARE(said, QByteArray("quelvarin-cli: waiting for port 'COM6:19200,N,8,1'\n"));
+    Publish({});
+    QVERIFY(process->waitForFinished(WaitMs));
+    QCOMPARE(process->exitCode(), 0);
+    QCOMPARE(process->readAllStandardError(), QByteArray());
+    const capture::SamplingFileRead read = capture::ReadSamplingFile(output);
+    QVERIFY(!read.error);
+    QCOMPARE(read.record.samples, sim::MakeAnswer(0, 0).Samples);
+}
+
+void CliProgramTest::waitForPortGivesUp()
+{
+    cleanup();
+    const Outcome outcome = Run({QStringLiteral("capture"), QStringLiteral("--port"), QStringLiteral("COM6"),
+                                 QStringLiteral("--wait-for-port"), QStringLiteral("1"), QStringLiteral("-o"),
+                                 Path(QStringLiteral("never.dat"))});
+    QCOMPARE(outcome.exitCode, 1);
+    QCOMPARE(outcome.errors, QStringLiteral("quelvarin-cli: waiting for port 'COM6'\n"
+                                            "quelvarin-cli: port 'COM6' not usable within 1 s\n"));
+    QVERIFY(!QFile::exists(Path(QStringLiteral("never.dat"))));
 }
 
 void CliProgramTest::convertReadsSamplingFile()
