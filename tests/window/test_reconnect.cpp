@@ -128,7 +128,7 @@ void ReconnectTest::killedDeviceIsTakenUpAgain()
     QVERIFY(form);
     VerifyConnectedAsAtStart(*form, Connected);
     QVERIFY(Acquire(*form));
-    const capture::SampleArray shown = form->Capture.Samples;
+    const capture::SampleArray shown = form->Capture.Samples();
     const QImage picture = form->PaintBox1->Picture();
     const QString device = QFileInfo(Com6Link()).symLinkTarget();
 
@@ -142,13 +142,13 @@ void ReconnectTest::killedDeviceIsTakenUpAgain()
     QVERIFY(second.Published());
     QVERIFY(testsupport::WaitFor([&] { return form->windowTitle() == Connected; }, ReconnectMs));
     VerifyConnectedAsAtStart(*form, Connected);
-    QVERIFY(form->Capture.Samples == shown);
+    QVERIFY(form->Capture.Samples() == shown);
     QVERIFY(form->PaintBox1->Picture() == picture);
 
     // The new device answers, with its own pattern.
     QVERIFY(sim::MakeAnswer(0, 0).Samples != shown);
     QVERIFY(Acquire(*form));
-    QVERIFY(form->Capture.Samples == sim::MakeAnswer(0, 0).Samples);
+    QVERIFY(form->Capture.Samples() == sim::MakeAnswer(0, 0).Samples);
 }
 
 void ReconnectTest::deviceAbsentAtStartIsTakenUp()
@@ -162,7 +162,7 @@ void ReconnectTest::deviceAbsentAtStartIsTakenUp()
     QVERIFY(testsupport::WaitFor([&] { return form->windowTitle() == Connected; }, ReconnectMs));
     VerifyConnectedAsAtStart(*form, Connected);
     QVERIFY(Acquire(*form));
-    QVERIFY(form->Capture.Samples == sim::MakeAnswer(0, 0).Samples);
+    QVERIFY(form->Capture.Samples() == sim::MakeAnswer(0, 0).Samples);
 }
 
 void ReconnectTest::reasonShown_data()
