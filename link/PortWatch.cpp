@@ -80,8 +80,11 @@ QStringList FoldersOfPortList()
 
 bool PortLooksUsable(const QString& portText)
 {
+    if (NameRunsOn(portText))
+        return false;
     const QString device = PortDevicePath(SplitPortText(portText).PortName);
-    return !device.isEmpty() && CheckPort(device).Access == PortAccess::Free && IsSerialNode(device);
+    return !device.isEmpty() && CheckPort(device).Access == PortAccess::Free && IsSerialNode(device) &&
+           LockInTheWay(device).isEmpty();
 }
 
 } // namespace devlink

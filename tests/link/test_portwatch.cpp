@@ -47,6 +47,7 @@ private slots:
     void init();
     void usableWithoutOpening_data();
     void usableWithoutOpening();
+    void nameThatRunsOnIsNotUsable();
     void lineOfAnotherUserIsNotUsable();
     void folderThatComesLaterIsWatched();
     void watchTellsOnceWhenTheDeviceComes();
@@ -117,6 +118,15 @@ void PortWatchTest::usableWithoutOpening()
     if (target == u"held")
         QVERIFY(holder.open(QIODevice::ReadWrite));
     QCOMPARE(devlink::PortLooksUsable(QStringLiteral("COM6:19200,N,8,1")), usable);
+}
+
+// Cut at five characters, "COM100" would be COM10: a port it does not name.
+void PortWatchTest::nameThatRunsOnIsNotUsable()
+{
+    const QString link = devlink::PortLinkFolder() + QStringLiteral("/COM10");
+    QVERIFY(QFile::link(pty_->SlavePath(), link));
+    QVERIFY(devlink::PortLooksUsable(QStringLiteral("COM10:19200,N,8,1")));
+    QVERIFY(!devlink::PortLooksUsable(QStringLiteral("COM100:19200,N,8,1")));
 }
 
 // Root may open any line: the check is made by an ordinary user, for whom the line is closed.

@@ -228,7 +228,7 @@ void PortPromptTest::nameRunningOnOpensNothing()
     QVERIFY(QFile::link(com9_.SlavePath(), link));
     const speed_t before = LineSpeed(com9_.MasterFd());
     testsupport::AcceptPrompt(text);
-    StandardErrorCapture standardError;
+    testsupport::StandardErrorCapture standardError;
     auto form = std::make_unique<TForm1>();
     const QByteArray said = standardError.Text();
     QFile::remove(link);
