@@ -5,7 +5,6 @@
 #include "link/PortDevice.h"
 #include "link/RS232.h"
 #include "platform/MaskEdit.h"
-#include "platform/PaintBox.h"
 #include "platform/Shape.h"
 #include "sim/Answer.h"
 #include "sim/Device.h"
@@ -16,6 +15,7 @@
 #include "tests/support/TestCaptures.h"
 #include "tests/support/Wait.h"
 #include "window/Application.h"
+#include "window/PaintBox.h"
 #include "window/Unit1.h"
 
 #include <QComboBox>
