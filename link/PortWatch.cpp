@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/PortWatch.h"
 
+#include "link/LiveProcess.h"
 #include "link/PortAccess.h"
 #include "link/PortDevice.h"
 #include "link/PortSurvey.h"
@@ -82,9 +83,17 @@ bool PortLooksUsable(const QString& portText)
 {
     if (NameRunsOn(portText))
         return false;
-    const QString device = PortDevicePath(SplitPortText(portText).PortName);
-    return !device.isEmpty() && CheckPort(device).Access == PortAccess::Free && IsSerialNode(device) &&
-           LockInTheWay(device).isEmpty();
+    const QString name = SplitPortText(portText).PortName;
+    const QString device = PortDevicePath(name);
+    if (device.isEmpty() || CheckPort(device).Access != PortAccess::Free || !IsSerialNode(device) ||
+        !LockInTheWay(device).isEmpty())
+        return false;
+    // A free pseudo-terminal number goes to the next terminal opened anywhere: one is trusted only
+    // through a port link whose device runs and holds its id file.
+    if (!IsPseudoTerminal(device))
+        return true;
+    const std::optional<int> number = ComPortNumber(TypedPortName(name));
+    return number && IdFileState(PortLinkFolder() + QStringLiteral("/COM%1.pid").arg(*number)) == IdFile::Held;
 }
 
 } // namespace devlink

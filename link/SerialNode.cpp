@@ -14,7 +14,19 @@ namespace {
 constexpr unsigned FirstPtyMajor = 136;
 constexpr unsigned LastPtyMajor = 143;
 
+bool IsPtyMajor(unsigned major)
+{
+    return major >= FirstPtyMajor && major <= LastPtyMajor;
+}
+
 } // namespace
+
+bool IsPseudoTerminal(const QString& devicePath)
+{
+    struct stat node {};
+    return ::stat(QFile::encodeName(devicePath).constData(), &node) == 0 && S_ISCHR(node.st_mode) &&
+           IsPtyMajor(::major(node.st_rdev));
+}
 
 bool IsSerialNode(const QString& devicePath)
 {
@@ -22,7 +34,7 @@ bool IsSerialNode(const QString& devicePath)
     if (::stat(QFile::encodeName(devicePath).constData(), &node) != 0 || !S_ISCHR(node.st_mode))
         return false;
     const unsigned major = ::major(node.st_rdev);
-    if (major >= FirstPtyMajor && major <= LastPtyMajor)
+    if (IsPtyMajor(major))
         return true;
     const QString entry = QStringLiteral("/sys/dev/char/%1:%2").arg(major).arg(::minor(node.st_rdev));
     if (!QFileInfo::exists(QStringLiteral("/sys/dev/char")))

@@ -11,4 +11,7 @@ namespace devlink {
 // pseudo-terminal). Where the system does not say, any character device counts.
 bool IsSerialNode(const QString& devicePath);
 
+// A pseudo-terminal's slave side, whose number the next terminal opened anywhere may take.
+bool IsPseudoTerminal(const QString& devicePath);
+
 } // namespace devlink

@@ -2,8 +2,10 @@
 // Waiting for a port: which devices count as usable without being opened, folders watched from
 // above until they exist, and the watch telling once when the device of a port text has come.
 #include "link/FolderWatch.h"
+#include "link/LiveProcess.h"
 #include "link/PortDevice.h"
 #include "link/PortWatch.h"
+#include "sim/PortLink.h"
 #include "sim/PseudoTerminal.h"
 #include "tests/capture/Unprivileged.h"
 
@@ -16,6 +18,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <memory>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -32,7 +35,8 @@ QString Com6Link()
 int RunChild()
 {
     const bool usable = devlink::PortLooksUsable(QStringLiteral("COM6:19200,N,8,1"));
-    std::printf("%s %s\n", qPrintable(devlink::PortDevicePath(QStringLiteral("COM6"))),
+    const bool held = devlink::IdFileState(Com6Link() + QStringLiteral(".pid")) == devlink::IdFile::Held;
+    std::printf("%s %s %s\n", qPrintable(devlink::PortDevicePath(QStringLiteral("COM6"))), held ? "held" : "not held",
                 usable ? "usable" : "not usable");
     return 0;
 }
@@ -75,7 +79,8 @@ void PortWatchTest::usableWithoutOpening_data()
 {
     QTest::addColumn<QString>("target"); // what COM6 leads to
     QTest::addColumn<bool>("usable");
-    QTest::newRow("free line") << "pty" << true;
+    QTest::newRow("free line of a running device") << "published" << true;
+    QTest::newRow("pseudo-terminal through a plain link") << "pty" << false;
     QTest::newRow("line held by another program") << "held" << false;
     QTest::newRow("no link: the table's ttyS5") << "" << false;
     QTest::newRow("link whose device went") << "gone" << false;
@@ -89,8 +94,13 @@ void PortWatchTest::usableWithoutOpening()
 {
     QFETCH(QString, target);
     QFETCH(bool, usable);
+    std::unique_ptr<sim::PortLink> published;
     QString path = target;
-    if (target == u"pty" || target == u"held" || target == u"leftover") {
+    if (target == u"published") {
+        published = std::make_unique<sim::PortLink>(QStringLiteral("COM6"), pty_->SlavePath());
+        QCOMPARE(published->Result(), sim::PortLink::Outcome::Published);
+        path.clear();
+    } else if (target == u"pty" || target == u"held" || target == u"leftover") {
         path = pty_->SlavePath();
     } else if (target == u"gone") {
         path = dir_.filePath(QStringLiteral("pts-that-went"));
@@ -123,8 +133,8 @@ void PortWatchTest::usableWithoutOpening()
 // Cut at five characters, "COM100" would be COM10: a port it does not name.
 void PortWatchTest::nameThatRunsOnIsNotUsable()
 {
-    const QString link = devlink::PortLinkFolder() + QStringLiteral("/COM10");
-    QVERIFY(QFile::link(pty_->SlavePath(), link));
+    const sim::PortLink link(QStringLiteral("COM10"), pty_->SlavePath());
+    QCOMPARE(link.Result(), sim::PortLink::Outcome::Published);
     QVERIFY(devlink::PortLooksUsable(QStringLiteral("COM10:19200,N,8,1")));
     QVERIFY(!devlink::PortLooksUsable(QStringLiteral("COM100:19200,N,8,1")));
 }
@@ -133,12 +143,13 @@ void PortWatchTest::nameThatRunsOnIsNotUsable()
 void PortWatchTest::lineOfAnotherUserIsNotUsable()
 {
     const QByteArray slave = QFile::encodeName(pty_->SlavePath());
-    QVERIFY(QFile::link(pty_->SlavePath(), Com6Link()));
+    const sim::PortLink published(QStringLiteral("COM6"), pty_->SlavePath());
+    QCOMPARE(published.Result(), sim::PortLink::Outcome::Published);
     QCOMPARE(chmod(slave.constData(), testsupport::RunningAsRoot() ? 0600 : 0000), 0);
     testsupport::MakeReachable(devlink::PortLinkFolder());
     const testsupport::ChildRun child = testsupport::RunSelfAsChild({});
     QCOMPARE(child.exitCode, 0);
-    QCOMPARE(child.output, pty_->SlavePath().toLocal8Bit() + " not usable\n");
+    QCOMPARE(child.output, pty_->SlavePath().toLocal8Bit() + " held not usable\n");
 }
 
 void PortWatchTest::folderThatComesLaterIsWatched()
@@ -183,7 +194,7 @@ void PortWatchTest::watchTellsOnceWhenTheDeviceComes()
     QVERIFY(watch.Watching());
 
     QVERIFY(QFile::remove(Com6Link()));
-    QVERIFY(QFile::link(pty_->SlavePath(), Com6Link()));
+    const sim::PortLink published(QStringLiteral("COM6"), pty_->SlavePath());
     QVERIFY(usable.wait());
     QCOMPARE(usable.size(), 1);
     QVERIFY(!watch.Watching());

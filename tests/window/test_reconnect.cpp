@@ -264,7 +264,7 @@ void ReconnectTest::linkToNoLineIsNeverOpened()
 
     sim::Device device;
     QVERIFY(QFile::remove(Com6Link()));
-    QVERIFY(QFile::link(device.SlavePath(), Com6Link()));
+    const sim::PortLink published(QStringLiteral("COM6"), device.SlavePath());
     QVERIFY(testsupport::WaitFor([&] { return form->windowTitle() == Connected; }, ReconnectMs));
 }
 
