@@ -6,9 +6,11 @@
 #include "window/AnnotationStrip.h"
 #include "window/DecoderPanel.h"
 #include "window/MeasurementsPanel.h"
+#include "window/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -29,9 +31,14 @@ DecoderWindow::DecoderWindow(QWidget* mainWindow, capture::ShownCapture& shown, 
     Parts->addWidget(Measurements);
     connect(&Capture, &capture::ShownCapture::Changed, this, &DecoderWindow::Measure);
     Measure();
+    // Where the screen leaves less room than the parts want, they keep their least size and scroll.
+    auto* area = new QScrollArea(this);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(Parts);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Parts);
+    layout->addWidget(area);
     // Wide enough for the strip and its row names beside the digital area's columns.
     resize(std::max(mainWindow->width(), stripIndent + Decoders->Strip->width() + 24),
            440 + Measurements->sizeHint().height());
@@ -63,18 +70,16 @@ void DecoderWindow::ShowInFront()
 void DecoderWindow::PlaceBelow(const QWidget& mainWindow)
 {
     const QScreen* screen = mainWindow.screen() ? mainWindow.screen() : QGuiApplication::primaryScreen();
-    const QRect main = mainWindow.frameGeometry();
-    QPoint place(main.left(), main.bottom() + 1);
-    if (screen) {
-        // As far down as the screen leaves room for, never above its top; the left edge stays with
-        // the main window's, so the strip keeps its columns, and the width gives way instead.
-        const QRect free = screen->availableGeometry();
-        place.setX(std::clamp(place.x(), free.left(), free.right()));
-        resize(std::min(width(), free.right() + 1 - place.x()), height());
-        const int frameHeight = std::max(frameGeometry().height(), height());
-        place.setY(std::max(free.top(), std::min(place.y(), free.bottom() + 1 - frameHeight)));
+    if (!screen) {
+        move(mainWindow.frameGeometry().bottomLeft() + QPoint(0, 1));
+        return;
     }
-    move(place);
+    // Not shown yet, this window has no frame: it will get the one the main window has.
+    const QSize frame = mainWindow.frameGeometry().size() - mainWindow.size();
+    const QRect placed = PlacedBelow(screen->availableGeometry(), mainWindow.frameGeometry(), size() + frame,
+                                     frame.height() + LeastHeight);
+    resize(placed.size() - frame);
+    move(placed.topLeft());
 }
 
 } // namespace window

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The non-modal "Protokolldekoder" window: the decoders and the measurements stacked in a splitter,
-// placed below the main window where the screen allows.
+// placed below the main window, never over its drawing areas where the screen leaves any room.
 #pragma once
 
 #include "capture/ShownCapture.h"
@@ -28,6 +28,9 @@ public:
 
     // Shows the window, placing it the first time, and brings it to the front.
     void ShowInFront();
+
+    // Below this height the window is not worth placing below the main window.
+    static constexpr int LeastHeight = 100;
 
 private:
     void PlaceBelow(const QWidget& mainWindow);

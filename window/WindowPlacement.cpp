@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/WindowPlacement.h"
 
+#include <algorithm>
+
 namespace window {
 
 QPoint PlacedTopLeft(const QRect& available, const QSize& window)
@@ -8,6 +10,19 @@ QPoint PlacedTopLeft(const QRect& available, const QSize& window)
     const QPoint centred = available.center() - QRect(QPoint(), window).center();
     return {window.width() > available.width() ? available.left() : centred.x(),
             window.height() > available.height() ? available.top() : centred.y()};
+}
+
+QRect PlacedBelow(const QRect& available, const QRect& above, const QSize& wanted, int minimumHeight)
+{
+    const int left = std::clamp(above.left(), available.left(), available.right());
+    const int width = std::min(wanted.width(), available.right() + 1 - left);
+    const int top = std::max(above.bottom() + 1, available.top());
+    const int room = available.bottom() + 1 - top;
+    if (room < minimumHeight) {
+        const int height = std::min(wanted.height(), available.height());
+        return {left, available.bottom() + 1 - height, width, height};
+    }
+    return {left, top, width, std::min(wanted.height(), room)};
 }
 
 } // namespace window
