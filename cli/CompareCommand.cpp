@@ -2,8 +2,11 @@
 #include "cli/CompareCommand.h"
 
 #include "capture/CaptureDifference.h"
+#include "capture/CaptureHistory.h"
 #include "cli/FileErrors.h"
 #include "cli/Records.h"
+
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <optional>
@@ -13,10 +16,28 @@ namespace {
 
 constexpr int Trouble = 2; // as diff and cmp: neither equal nor different
 
-// The capture a compare argument names: a file. This is where "@N" for a kept capture will be
-// resolved once captures are kept.
+// "@N": the N-th newest capture kept in the history (a file of that name is "./@N").
+std::optional<int> KeptNumber(const QString& argument)
+{
+    static const QRegularExpression kept(QStringLiteral("\\A@([1-9][0-9]{0,8})\\z"));
+    const QRegularExpressionMatch match = kept.match(argument);
+    return match.hasMatch() ? std::optional<int>(match.captured(1).toInt()) : std::nullopt;
+}
+
+// The capture a compare argument names: a kept one, or a file.
 std::optional<interchange::LoadedCapture> CaptureNamed(const QString& argument)
 {
+    if (const auto number = KeptNumber(argument)) {
+        const capture::CaptureHistory history(capture::CaptureHistory::DefaultFolder());
+        const QList<capture::KeptCapture> kept = history.List();
+        if (*number > kept.size()) {
+            std::fprintf(stderr, "quelvarin-cli: no capture %s: %lld kept in '%s'\n", qPrintable(argument),
+                         static_cast<long long>(kept.size()), qPrintable(history.Folder()));
+            return std::nullopt;
+        }
+        const capture::Recording& taken = kept[*number - 1].Taken;
+        return interchange::LoadedCapture{taken.Samples, taken.TriggerPos, taken.RateIndex};
+    }
     const interchange::CaptureLoad read = interchange::LoadCaptureFile(argument);
     if (const auto failure = LoadFailureLine(argument, read)) {
         std::fprintf(stderr, "quelvarin-cli: %s\n", qPrintable(*failure));

@@ -7,6 +7,7 @@
 #include "cli/FileErrors.h"
 #include "cli/InterruptNotifier.h"
 #include "cli/Records.h"
+#include "decode/DecodeTexts.h"
 #include "decode/DecoderCatalog.h"
 #include "decode/DecoderClient.h"
 
@@ -129,7 +130,7 @@ int RunDecode(const DecodeArguments& arguments)
     // The process of our own that decodes; it also brings the catalog the arguments are read by.
     decode::DecoderClient decoders;
     if (const auto failure = decoders.Start()) {
-        PrintError(QStringLiteral("decoders unavailable: %1").arg(*failure));
+        PrintError(QStringLiteral("decoders unavailable: %1").arg(decode::InEnglish(*failure)));
         return 1;
     }
     auto resolved = StacksFromArguments(arguments.Decoders, decode::FindDecoder);
@@ -166,7 +167,8 @@ int RunDecode(const DecodeArguments& arguments)
         const QString where = arguments.Inputs.size() > 1 ? file + QStringLiteral(": ") : QString();
         for (const decode::DecodeError& error : result.errors)
             PrintError(QStringLiteral("%1%2: %3")
-                           .arg(where, names[std::size_t(error.stack)].value(error.layer, error.decoder), error.text));
+                           .arg(where, names[std::size_t(error.stack)].value(error.layer, error.decoder),
+                                decode::InEnglish(error.text)));
         if (result.stop != decode::Stop::None)
             PrintError(where + StopText(result.stop, decoders.Bounds()));
         failed = failed || !result.errors.empty() || result.stop != decode::Stop::None;

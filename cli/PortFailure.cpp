@@ -2,6 +2,7 @@
 #include "cli/PortFailure.h"
 
 #include "cli/PortsCommand.h"
+#include "link/PortAccess.h"
 #include "link/PortDevice.h"
 #include "link/PortText.h"
 #include "link/SerialNode.h"
@@ -24,8 +25,11 @@ QString PortOpenFailure(const devlink::RS232& link, const QString& portText)
         check = {devlink::PortAccess::NotSerial, {}};
     if (check.Access == devlink::PortAccess::Free)
         check = devlink::ExplainFailedOpen(device, false);
-    if (check.Access == devlink::PortAccess::Free)
+    if (check.Access == devlink::PortAccess::Free) {
+        if (const QString lock = devlink::LockInTheWay(device); !lock.isEmpty())
+            return QStringLiteral("%1: lock file %2 is not a regular file").arg(link.PortAndDevice(), lock);
         return link.OpenFailure(); // the system's own reason, which Qt gives in English
+    }
     const QString group = check.Group.isEmpty() ? QString() : QStringLiteral(", group %1").arg(check.Group);
     return QStringLiteral("%1: %2%3").arg(link.PortAndDevice(), PortStateName(check), group);
 }

@@ -3,6 +3,7 @@
 
 #include "capture/CaptureState.h"
 #include "capture/SampleRates.h"
+#include "decode/DecodeTexts.h"
 #include "decode/DecoderCatalog.h"
 #include "decode/Library.h"
 #include "decode/StackCheck.h"
@@ -131,11 +132,11 @@ QString ErrorLine(const std::vector<QString>& log)
         if (!match.hasMatch())
             match = dotted.match(line);
         if (!match.hasMatch())
-            return QStringLiteral("Dekoderfehler: %1").arg(line);
+            return Say(Said::DecoderError, {line});
         const QString message = match.captured(1).trimmed();
-        return message.isEmpty() ? QStringLiteral("Dekoderfehler") : QStringLiteral("Dekoderfehler: %1").arg(message);
+        return message.isEmpty() ? Say(Said::DecoderErrorBare) : Say(Said::DecoderError, {message});
     }
-    return QStringLiteral("Dekoderfehler");
+    return Say(Said::DecoderErrorBare);
 }
 
 int LayerOfLog(const std::vector<QString>& log, const QStringList& instanceIds)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "decode/DecoderClient.h"
 
+#include "decode/DecodeTexts.h"
 #include "decode/DecoderCatalog.h"
 
 #include <QCoreApplication>
@@ -58,10 +59,10 @@ std::optional<QString> DecoderClient::Spawn()
 {
     const QString program = Program();
     if (!QFileInfo(program).isExecutable())
-        return QStringLiteral("%1 fehlt").arg(program);
+        return Say(Said::ProgramMissing, {program});
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
-        return QStringLiteral("keine Verbindung zum Dekoderprozess");
+        return Say(Said::NoConnection);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
@@ -76,7 +77,7 @@ std::optional<QString> DecoderClient::Spawn()
     ::close(ends[1]);
     if (status != 0) {
         ::close(ends[0]);
-        return QStringLiteral("%1 startet nicht").arg(program);
+        return Say(Said::ProgramNotStarting, {program});
     }
     Socket = ends[0];
     Pid = pid;
@@ -107,9 +108,9 @@ std::optional<QString> DecoderClient::Start()
             return std::nullopt;
         }
         Kill();
-        return QStringLiteral("Dekoderprozess antwortet falsch");
-    case Wait::TimedOut: Kill(); return QStringLiteral("Dekoderprozess startet nicht");
-    default: Kill(); return QStringLiteral("Dekoderprozess beendet sich beim Start");
+        return Say(Said::ProcessAnsweredWrongly);
+    case Wait::TimedOut: Kill(); return Say(Said::ProcessNotStarting);
+    default: Kill(); return Say(Said::ProcessEndedAtStart);
     }
 }
 
@@ -120,7 +121,7 @@ DecodeResult DecoderClient::Run(const DecodeConfig& config, const capture::Sampl
     // One fresh process may take over a request that a retiring one got too late to answer.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (const auto failure = Start())
-            return Failed(config, QStringLiteral("Dekoder nicht verfügbar: %1").arg(*failure));
+            return Failed(config, Say(Said::Unavailable, {*failure}));
         if (!Send(request)) {
             Kill();
             continue;

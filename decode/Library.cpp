@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "decode/Library.h"
 
+#include "decode/DecodeTexts.h"
 #include "decode/DecoderCatalog.h"
 #include "decode/LibraryCatalog.h"
 
@@ -53,7 +54,7 @@ std::optional<QString> StartLibrary()
         return Failure("srd_decoder_load_all", status);
     std::vector<DecoderInfo> catalog = CatalogFromLibrary();
     if (catalog.empty())
-        return QStringLiteral("keine Dekoder installiert");
+        return Say(Said::NoneInstalled);
     SetInstalledDecoders(std::move(catalog));
     return std::nullopt;
 }

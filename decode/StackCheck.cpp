@@ -2,6 +2,7 @@
 #include "decode/StackCheck.h"
 
 #include "capture/CaptureState.h"
+#include "decode/DecodeTexts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -98,7 +99,7 @@ std::optional<QString> ChannelFault(const DecoderSetup& setup, const DecoderInfo
 {
     for (const ChannelInfo& channel : info.channels)
         if (!Mapped(setup, channel))
-            return QStringLiteral("Kanal fehlt: %1").arg(channel.id);
+            return Say(Said::MissingChannel, {channel.id});
     // A decoder whose channels are all optional (UART: rx, tx) needs one of them.
     const auto& optional = info.optionalChannels;
     const auto mapped = [&setup](const ChannelInfo& channel) { return Mapped(setup, channel); };
@@ -106,7 +107,7 @@ std::optional<QString> ChannelFault(const DecoderSetup& setup, const DecoderInfo
         QStringList ids;
         for (const ChannelInfo& channel : optional)
             ids << channel.id;
-        return QStringLiteral("Kanal fehlt: %1").arg(ids.join(QStringLiteral(" oder ")));
+        return Say(Said::MissingChannel, {ids.join(OneOfJoin())});
     }
     return std::nullopt;
 }
@@ -118,14 +119,14 @@ std::optional<QString> OptionFault(const DecoderSetup& setup, const DecoderInfo&
         const auto option =
             std::find_if(info.options.begin(), info.options.end(), [&id](const OptionInfo& o) { return o.id == id; });
         if (option == info.options.end())
-            return QStringLiteral("Unbekannte Option: %1").arg(id);
+            return Say(Said::UnknownOption, {id});
         const auto value = OptionValue(*option, given.second);
         if (!value)
-            return QStringLiteral("Ungültiger Wert für %1: %2").arg(id, given.second.toString());
+            return Say(Said::InvalidValue, {id, given.second.toString()});
         switch (ValueRange(*option, *value)) {
         case Range::Fits: break;
-        case Range::NotPositive: return QStringLiteral("%1 muss größer als 0 sein").arg(id);
-        case Range::WordSize: return QStringLiteral("%1 muss zwischen 1 und %2 liegen").arg(id).arg(MaxWordBits);
+        case Range::NotPositive: return Say(Said::NotPositive, {id});
+        case Range::WordSize: return Say(Said::WordSizeRange, {id, QString::number(MaxWordBits)});
         }
     }
     return std::nullopt;
@@ -163,16 +164,16 @@ std::optional<DecodeError> CheckStack(int stackIndex, const DecoderStack& stack,
         const auto fault = [&](const QString& text) { return DecodeError{stackIndex, int(layer), setup.id, text}; };
         const DecoderInfo* info = find(setup.id);
         if (!info)
-            return fault(QStringLiteral("Dekoder fehlt: %1").arg(setup.id));
+            return fault(Say(Said::DecoderMissing, {setup.id}));
         if (layer == 0 && !info->inputs.contains(QStringLiteral("logic")))
-            return fault(QStringLiteral("Braucht einen Dekoder darunter"));
+            return fault(Say(Said::NeedsDecoderBelow));
         if (layer == 0)
             if (const auto channel = ChannelFault(setup, *info))
                 return fault(*channel);
         if (const auto option = OptionFault(setup, *info))
             return fault(*option);
         if (below && !CanStack(*below, *info))
-            return fault(QStringLiteral("Passt nicht auf %1").arg(below->id));
+            return fault(Say(Said::DoesNotStack, {below->id}));
         below = info;
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quelvarin-cli's output for programs: JSON read back with Qt's reader and CSV split by its header,
 // each equal to the text output, decode against sigrok-cli, and compare's ranges and exit codes.
+#include "capture/CaptureHistory.h"
 #include "capture/FileStore.h"
 #include "capture/SamplingFile.h"
 #include "sim/Answer.h"
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -26,6 +28,7 @@ private slots:
     void portsFormatsAgree();
     void compareRanges_data();
     void compareRanges();
+    void compareKeptCaptures();
 
 private:
     QString Store(const QString& name, const capture::SampleArray& samples, int triggerPos = 0);
@@ -348,6 +351,30 @@ void CliOutputsTest::compareRanges()
     const testcli::Outcome unreadable =
         bench_->Run({QStringLiteral("compare"), first, bench_->Path(QStringLiteral("none.dat"))});
     QCOMPARE(unreadable.exitCode, 2);
+}
+
+void CliOutputsTest::compareKeptCaptures()
+{
+    QTemporaryDir data;
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    capture::SampleArray older{};
+    capture::SampleArray newer{};
+    newer[5] = 0x04;
+    capture::CaptureHistory history(capture::CaptureHistory::DefaultFolder());
+    QVERIFY(!history.Keep({older, 0, 0, 0}, QDateTime::currentDateTime(), QStringLiteral("COM6"), 0));
+    QVERIFY(!history.Keep({newer, 0, 0, 0}, QDateTime::currentDateTime().addSecs(1), QStringLiteral("COM6"), 0));
+    const QString file = Store(QStringLiteral("older.dat"), older);
+
+    const testcli::Outcome kept = bench_->Run({QStringLiteral("compare"), QStringLiteral("@1"), QStringLiteral("@2")});
+    const testcli::Outcome withFile = bench_->Run({QStringLiteral("compare"), QStringLiteral("@2"), file});
+    const testcli::Outcome beyond = bench_->Run({QStringLiteral("compare"), QStringLiteral("@3"), file});
+    before.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", before);
+    QCOMPARE(kept.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(kept.output), QStringLiteral("CH 2: 5\n"));
+    QCOMPARE(withFile.exitCode, 0);
+    QCOMPARE(beyond.exitCode, 2);
+    QVERIFY2(beyond.errors.contains(QStringLiteral("no capture @3: 2 kept")), qPrintable(beyond.errors));
 }
 
 QTEST_GUILESS_MAIN(CliOutputsTest)

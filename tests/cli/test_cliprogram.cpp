@@ -415,7 +415,7 @@ void CliProgramTest::decodeFaults()
     QVERIFY(!capture::StoreFile(input, capture::ToByteArray(capture::EncodeSamplingFile(0, 0, {}))));
     const Outcome missing = Run({QStringLiteral("decode"), input, QStringLiteral("-P"), QStringLiteral("i2c:sda=CH1")});
     QCOMPARE(missing.exitCode, 1);
-    QCOMPARE(missing.errors, QStringLiteral("quelvarin-cli: i2c: Kanal fehlt: scl\n"));
+    QCOMPARE(missing.errors, QStringLiteral("quelvarin-cli: i2c: missing channel: scl\n"));
     const Outcome unknown =
         Run({QStringLiteral("decode"), input, QStringLiteral("-P"), QStringLiteral("nosuchdecoder")});
     QCOMPARE(unknown.exitCode, 2);
