@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quelvarin-cli decode over a thousand files in one run: it ends normally, and equal files give
-// equal annotations, however many runs the decoders' library has counted.
+// equal annotations, however many runs the decoders' library has counted. QUELVARIN_DECODE_FILES
+// asks for another number (the sanitizer build, slower by far, asks for fewer).
 #include "capture/FileStore.h"
 #include "capture/SamplingFile.h"
 #include "sim/Answer.h"
@@ -10,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
+#include <algorithm>
 
 class CliDecodeManyTest : public QObject {
     Q_OBJECT
@@ -25,7 +28,10 @@ void CliDecodeManyTest::thousandFilesWithSpi()
     const sim::Answer first = sim::MakeAnswer(0, 0);
     const sim::Answer second = sim::VariedAnswer(sim::SourceFor(sim::Pattern::Demo, 0), 0, 250);
     QStringList files;
-    for (int i = 0; i < 1000; ++i) {
+    const int count = qEnvironmentVariableIsSet("QUELVARIN_DECODE_FILES")
+                          ? std::max(qEnvironmentVariableIntValue("QUELVARIN_DECODE_FILES"), 2)
+                          : 1000;
+    for (int i = 0; i < count; ++i) {
         const QString path = bench.Path(QStringLiteral("f%1.dat").arg(i));
         const capture::SampleArray& samples = i % 2 ? second.Samples : first.Samples;
         QVERIFY(!capture::StoreFile(path, capture::ToByteArray(capture::EncodeSamplingFile(0, 0, samples))));
@@ -35,7 +41,7 @@ void CliDecodeManyTest::thousandFilesWithSpi()
         bench.Run(QStringList{QStringLiteral("decode")} + files +
                       QStringList{QStringLiteral("-P"), QStringLiteral("spi:clk=CH3:mosi=CH4:cs=CH5"),
                                   QStringLiteral("--format"), QStringLiteral("json")},
-                  50000);
+                  110000);
     QCOMPARE(outcome.exitCode, 0);
     QCOMPARE(outcome.errors, QString());
 
