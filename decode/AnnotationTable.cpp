@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "decode/AnnotationTable.h"
 
-#include "capture/SampleRates.h"
 #include "decode/DecoderCatalog.h"
 
+#include <QAbstractItemModel>
 #include <QStringList>
 
 namespace decode {
@@ -24,20 +24,18 @@ QString RowName(const Annotation& annotation)
     return name.isEmpty() ? QString::number(annotation.row) : name;
 }
 
-QByteArray AnnotationCsv(const DecodeResult& result, int rateIndex)
+QByteArray TableCsv(const QAbstractItemModel& table)
 {
-    const capture::SampleTimeUnit unit = capture::SampleTimeUnitFor(rateIndex);
-    QStringList lines{
-        QStringLiteral("Startsample,Endsample,Startzeit (%1),Endzeit (%1),Dekoder,Zeile,Text").arg(unit.name)};
-    for (const Annotation& a : result.annotations)
-        lines << QStringList{QString::number(a.start),
-                             QString::number(a.end),
-                             QString::number(a.start * unit.unitsPerSample),
-                             QString::number(a.end * unit.unitsPerSample),
-                             CsvField(a.decoder),
-                             CsvField(RowName(a)),
-                             CsvField(a.texts.value(0))}
-                     .join(u',');
+    QStringList fields;
+    for (int column = 0; column < table.columnCount(); ++column)
+        fields << CsvField(table.headerData(column, Qt::Horizontal).toString());
+    QStringList lines{fields.join(u',')};
+    for (int row = 0; row < table.rowCount(); ++row) {
+        fields.clear();
+        for (int column = 0; column < table.columnCount(); ++column)
+            fields << CsvField(table.index(row, column).data().toString());
+        lines << fields.join(u',');
+    }
     return (lines.join(u'\n') + u'\n').toUtf8();
 }
 

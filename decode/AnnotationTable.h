@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The annotations as table rows: sample numbers, times in the rate's unit, and the CSV export.
+// The annotation table's row names and its CSV export.
 #pragma once
 
 #include "decode/DecodeRun.h"
 
 #include <QByteArray>
 #include <QString>
+
+class QAbstractItemModel;
 
 namespace decode {
 
@@ -15,9 +17,7 @@ QString RowName(const Annotation& annotation);
 // A CSV field: quoted, with quotes doubled, when it holds a comma, a quote or a line end.
 QString CsvField(const QString& text);
 
-// UTF-8, one line per annotation after the header: start and end sample, start and end time in
-// the rate's unit,
-// decoder, row, the longest text.
-QByteArray AnnotationCsv(const DecodeResult& result, int rateIndex);
+// UTF-8: the column heads, then one line per row of the model as it shows them, in its order.
+QByteArray TableCsv(const QAbstractItemModel& table);
 
 } // namespace decode

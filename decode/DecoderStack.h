@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -12,10 +13,14 @@ namespace decode {
 
 inline constexpr int NoChannel = -1;
 
+// How the window shows data annotations of a decoder that has no format option of its own.
+enum class Radix : std::uint8_t { Hex, Decimal, Binary, Ascii };
+
 struct DecoderSetup {
     QString id;
     std::map<QString, int> channels;     // decoder channel id -> CH 0..7; absent or NoChannel: none
     std::map<QString, QVariant> options; // absent: the decoder's default
+    Radix shownAs = Radix::Hex;          // the window's alone: the decoder never sees it
 
     friend bool operator==(const DecoderSetup&, const DecoderSetup&) = default;
 };

@@ -12,23 +12,24 @@ namespace {
 
 using RowKey = std::tuple<int, int, int>;
 
-QString Label(const QString& decoder, int row)
+QString Label(const QString& instance, const QString& decoder, int row)
 {
     const DecoderInfo* info = FindDecoder(decoder);
     const QString name = info ? info->RowDescription(row) : QString();
-    return name.isEmpty() ? decoder : decoder + QStringLiteral(": ") + name;
+    return name.isEmpty() ? instance : instance + QStringLiteral(": ") + name;
 }
 
 } // namespace
 
-std::vector<StripRow> StripRows(const DecodeResult& result)
+std::vector<StripRow> StripRows(const DecodeResult& result, const InstanceNameList& names)
 {
     // A row that holds only an error is named by its decoder alone.
     std::map<RowKey, QString> labels;
     for (const Annotation& a : result.annotations)
-        labels.emplace(RowKey{a.stack, a.layer, a.row}, Label(a.decoder, a.row));
+        labels.emplace(RowKey{a.stack, a.layer, a.row},
+                       Label(InstanceName(names, a.stack, a.layer, a.decoder), a.decoder, a.row));
     for (const DecodeError& e : result.errors)
-        labels.emplace(RowKey{e.stack, e.layer, 0}, e.decoder);
+        labels.emplace(RowKey{e.stack, e.layer, 0}, InstanceName(names, e.stack, e.layer, e.decoder));
     std::vector<StripRow> rows;
     for (const auto& [key, label] : labels)
         rows.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), label});

@@ -3,9 +3,35 @@
 
 #include "display/ViewGeometry.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace window {
+
+namespace {
+
+// A small diamond on the annotation's column, its short text to the right.
+void PaintMark(QPainter& painter, const StripBox& box, const QRect& area, const QColor& fill)
+{
+    const int middle = area.center().y();
+    const int half = StripMarkHalfWidth;
+    const QPoint diamond[] = {{box.mark, middle - half - 1},
+                              {box.mark + half, middle},
+                              {box.mark, middle + half + 1},
+                              {box.mark - half, middle}};
+    painter.setPen(fill.darker(200));
+    painter.drawLine(box.mark, area.top(), box.mark, area.bottom());
+    painter.setBrush(fill.darker(130));
+    painter.drawPolygon(diamond, 4);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(box.mark + half + 3, area.top(), area.right() - box.mark, area.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, box.text);
+}
+
+} // namespace
 
 QColor ClassColour(int annotationClass)
 {
@@ -20,10 +46,11 @@ AnnotationStrip::AnnotationStrip(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void AnnotationStrip::SetResult(const decode::DecodeResult& result)
+void AnnotationStrip::SetResult(const decode::DecodeResult& result, const decode::InstanceNameList& names)
 {
     Result = result;
-    RowList = decode::StripRows(Result);
+    ChosenAnnotation = -1;
+    RowList = decode::StripRows(Result, names);
     setFixedHeight(std::max<int>(1, int(RowList.size())) * RowHeight);
     Relayout();
 }
@@ -35,6 +62,31 @@ void AnnotationStrip::SetView(int viewStart, int pixelsPerSample)
     ViewStart = viewStart;
     PixelsPerSample = pixelsPerSample;
     Relayout();
+}
+
+void AnnotationStrip::SetChosen(int annotation)
+{
+    if (annotation == ChosenAnnotation)
+        return;
+    ChosenAnnotation = annotation;
+    update();
+}
+
+int AnnotationStrip::ShownHeight() const
+{
+    return std::clamp(int(RowList.size()), 1, ShownRowLimit) * RowHeight;
+}
+
+void AnnotationStrip::mousePressEvent(QMouseEvent* event)
+{
+    // The last drawn lies on top.
+    const QPoint at = event->position().toPoint();
+    for (auto box = BoxList.rbegin(); box != BoxList.rend(); ++box)
+        if (box->annotation >= 0 && at.y() / RowHeight == box->row && at.x() >= box->left && at.x() < box->right) {
+            SetChosen(box->annotation);
+            emit AnnotationClicked(box->annotation);
+            return;
+        }
 }
 
 void AnnotationStrip::Relayout()
@@ -57,11 +109,20 @@ void AnnotationStrip::paintEvent(QPaintEvent*)
             painter.drawText(area.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, box.text);
             continue;
         }
-        painter.fillRect(area, ClassColour(box.annotationClass));
-        painter.setPen(ClassColour(box.annotationClass).darker(160));
-        painter.drawRect(area.adjusted(0, 0, -1, -1));
-        painter.setPen(Qt::black);
-        painter.drawText(area, Qt::AlignCenter, box.text);
+        const QColor fill = ClassColour(box.annotationClass);
+        if (box.mark >= 0) {
+            PaintMark(painter, box, area, fill);
+        } else {
+            painter.fillRect(area, fill);
+            painter.setPen(fill.darker(160));
+            painter.drawRect(area.adjusted(0, 0, -1, -1));
+            painter.setPen(Qt::black);
+            painter.drawText(area, Qt::AlignCenter, box.text);
+        }
+        if (box.annotation == ChosenAnnotation) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.drawRect(area.adjusted(1, 0, -1, -1));
+        }
     }
     painter.setPen(palette().color(QPalette::WindowText));
     for (std::size_t r = 0; r < RowList.size(); ++r)

@@ -1,34 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/DecoderPanel.h"
 
-#include "capture/FileStore.h"
-#include "capture/SampleRates.h"
-#include "decode/AnnotationTable.h"
 #include "decode/DecoderCatalog.h"
+#include "decode/InstanceNames.h"
+#include "decode/RadixTexts.h"
 #include "display/ViewGeometry.h"
-#include "platform/ErrorBox.h"
+#include "measure/MeasureRange.h"
+#include "window/AnnotationFinder.h"
 #include "window/AnnotationStrip.h"
 #include "window/DecoderSettings.h"
 #include "window/StripLayout.h"
 
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QScrollArea>
+#include <QShortcut>
 
 namespace window {
 namespace {
 
 constexpr int StackRole = Qt::UserRole;
 constexpr int LayerRole = Qt::UserRole + 1;
-
-QTableWidgetItem* Cell(const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
 
 } // namespace
 
@@ -43,6 +36,7 @@ DecoderPanel::DecoderPanel(capture::ShownCapture& shown, int stripIndent, QWidge
     connect(Worker, &decode::DecodeWorker::CatalogReady, this, &DecoderPanel::ListDecoders);
     Worker->Start();
     connect(Filter, &QLineEdit::textChanged, this, &DecoderPanel::FilterDecoders);
+    connect(Filter, &QLineEdit::returnPressed, this, &DecoderPanel::AddSingleMatch);
     connect(Available, &QListWidget::currentRowChanged, this, &DecoderPanel::UpdateButtons);
     connect(Available, &QListWidget::itemDoubleClicked, this, &DecoderPanel::AddDecoder);
     connect(AddButton, &QPushButton::clicked, this, &DecoderPanel::AddDecoder);
@@ -56,13 +50,20 @@ DecoderPanel::DecoderPanel(capture::ShownCapture& shown, int stripIndent, QWidge
         Stacks[item->data(StackRole).toUInt()].layers[item->data(LayerRole).toUInt()] = setup;
         Redecode();
     });
-    connect(Table, &QTableWidget::cellDoubleClicked, this, &DecoderPanel::TableDoubleClicked);
-    connect(CsvButton, &QPushButton::clicked, this, &DecoderPanel::CsvClick);
+    // Only where the list has the focus: elsewhere Entf edits text.
+    connect(new QShortcut(QKeySequence::Delete, Layers, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated,
+            this, &DecoderPanel::RemoveLayer);
+    connect(Finder, &AnnotationFinder::AnnotationWanted, this, &DecoderPanel::ShowAnnotation);
+    connect(Finder, &AnnotationFinder::AnnotationChosen, Strip, &AnnotationStrip::SetChosen);
+    connect(Strip, &AnnotationStrip::AnnotationClicked, Finder, &AnnotationFinder::Choose);
     connect(Worker, &decode::DecodeWorker::ResultReady, this, &DecoderPanel::ShowResult);
 
     connect(&Capture, &capture::ShownCapture::Changed, this, &DecoderPanel::FollowCapture);
-    SetTableHeader(Capture.RateIndex());
+    RequestedRate = Capture.RateIndex();
+    RequestedTrigger = Capture.TriggerPos();
+    Finder->SetResult({}, {}, RequestedRate, RequestedTrigger);
     FollowView();
+    FollowMarkers();
     UpdateButtons();
 }
 
@@ -89,6 +90,24 @@ void DecoderPanel::FilterDecoders(const QString& text)
 {
     for (int i = 0; i < Available->count(); ++i)
         Available->item(i)->setHidden(!Available->item(i)->text().contains(text, Qt::CaseInsensitive));
+}
+
+void DecoderPanel::AddSingleMatch()
+{
+    QListWidgetItem* single = nullptr;
+    for (int i = 0; i < Available->count(); ++i) {
+        QListWidgetItem* item = Available->item(i);
+        if (item->isHidden() || !(item->flags() & Qt::ItemIsEnabled))
+            continue;
+        if (single)
+            return;
+        single = item;
+    }
+    if (!single)
+        return;
+    Available->setCurrentItem(single);
+    if (AddButton->isEnabled())
+        AddDecoder();
 }
 
 void DecoderPanel::SetConfig(const decode::DecodeConfig& config)
@@ -141,11 +160,12 @@ void DecoderPanel::ListLayers(int selectStack, int selectLayer)
 {
     const QSignalBlocker blocker(Layers);
     Layers->clear();
+    const decode::InstanceNameList names = decode::InstanceNames(Stacks);
     for (std::size_t s = 0; s < Stacks.size(); ++s)
         for (std::size_t l = 0; l < Stacks[s].layers.size(); ++l) {
             const QString indent(int(l) * 3, u' ');
             auto* item =
-                new QListWidgetItem(indent + (l ? QStringLiteral("↳ ") : QString()) + Stacks[s].layers[l].id, Layers);
+                new QListWidgetItem(indent + (l ? QStringLiteral("↳ ") : QString()) + names[s][l].name, Layers);
             item->setData(StackRole, int(s));
             item->setData(LayerRole, int(l));
             if (int(s) == selectStack && int(l) == selectLayer)
@@ -170,7 +190,7 @@ void DecoderPanel::ShowChosenLayer()
 void DecoderPanel::UpdateButtons()
 {
     if (!Listed) {
-        for (QPushButton* button : {AddButton, StackButton, RemoveButton, CsvButton})
+        for (QPushButton* button : {AddButton, StackButton, RemoveButton})
             button->setEnabled(false);
         return;
     }
@@ -184,57 +204,37 @@ void DecoderPanel::UpdateButtons()
         top = decode::FindDecoder(Stacks[layer->data(StackRole).toUInt()].layers.back().id);
     StackButton->setEnabled(candidate && top && decode::CanStack(*top, *candidate));
     RemoveButton->setEnabled(layer != nullptr);
-    CsvButton->setEnabled(!Shown.annotations.empty());
 }
 
 void DecoderPanel::FollowCapture(capture::ShownCapture::Changes what)
 {
     using Change = capture::ShownCapture::Change;
     using Changes = capture::ShownCapture::Changes;
-    if (what & (Changes(Change::Samples) | Change::Rate))
+    if (what & (Changes(Change::Samples) | Change::Rate | Change::Trigger))
         Redecode();
     if (what & (Changes(Change::View) | Change::Zoom))
         FollowView();
+    if (what & (Changes(Change::View) | Change::Zoom | Change::Markers))
+        FollowMarkers();
 }
 
 void DecoderPanel::Redecode()
 {
+    RequestedConfig = Stacks;
     RequestedRate = Capture.RateIndex();
+    RequestedTrigger = Capture.TriggerPos();
     Worker->Request(Stacks, Capture.Samples(), RequestedRate);
 }
 
 void DecoderPanel::ShowResult(quint64, const decode::DecodeResult& result)
 {
-    Shown = result;
-    ShownRate = RequestedRate;
-    Strip->SetResult(Shown);
-    Table->clear();
-    SetTableHeader(ShownRate);
-    Table->setRowCount(int(Shown.annotations.size()));
-    const int unitsPerSample = capture::SampleTimeUnitFor(ShownRate).unitsPerSample;
-    for (int row = 0; row < Table->rowCount(); ++row) {
-        const decode::Annotation& a = Shown.annotations[std::size_t(row)];
-        const QStringList texts{a.decoder,
-                                decode::RowName(a),
-                                QString::number(a.start),
-                                QString::number(a.end),
-                                QString::number(a.start * unitsPerSample),
-                                QString::number(a.end * unitsPerSample),
-                                a.texts.value(0)};
-        for (int column = 0; column < texts.size(); ++column)
-            Table->setItem(row, column, Cell(texts[column]));
-    }
-    Table->resizeColumnsToContents();
+    Shown = decode::InRadixes(result, RequestedConfig);
+    const decode::InstanceNameList names = decode::InstanceNames(RequestedConfig);
+    Strip->SetResult(Shown, names);
+    StripArea->setFixedHeight(Strip->ShownHeight());
+    Finder->SetResult(Shown, names, RequestedRate, RequestedTrigger);
     UpdateButtons();
     emit ResultShown();
-}
-
-void DecoderPanel::SetTableHeader(int rateIndex)
-{
-    const QString unit = capture::SampleTimeUnitFor(rateIndex).name;
-    Table->setHorizontalHeaderLabels({QStringLiteral("Dekoder"), QStringLiteral("Zeile"), QStringLiteral("Start"),
-                                      QStringLiteral("Ende"), QStringLiteral("Start (%1)").arg(unit),
-                                      QStringLiteral("Ende (%1)").arg(unit), QStringLiteral("Text")});
 }
 
 void DecoderPanel::FollowView()
@@ -242,28 +242,24 @@ void DecoderPanel::FollowView()
     Strip->SetView(Capture.ViewStart(), display::PixelsPerSample(Capture.Zoom()));
 }
 
-void DecoderPanel::TableDoubleClicked(int row)
+void DecoderPanel::FollowMarkers()
 {
-    if (row < 0 || std::size_t(row) >= Shown.annotations.size())
+    // The samples under the markers, as the measurements take them.
+    const auto underMarker = [&](int x) {
+        return display::SampleAtColumn(Capture.ViewStart(), display::PixelsPerSample(Capture.Zoom()), x);
+    };
+    const measure::SampleRange range =
+        measure::RangeBetweenMarkers(underMarker(Capture.Marker1X()), underMarker(Capture.Marker2X()));
+    Finder->SetMarkerSpan({range.First, range.Last});
+}
+
+void DecoderPanel::ShowAnnotation(int annotation)
+{
+    if (annotation < 0 || std::size_t(annotation) >= Shown.annotations.size())
         return;
-    const decode::Annotation& a = Shown.annotations[std::size_t(row)];
+    const decode::Annotation& a = Shown.annotations[std::size_t(annotation)];
     const ViewChoice view = ViewForAnnotation(a.start, a.end, Capture.ViewStart(), Capture.Zoom());
     Capture.SetViewAndMarkers(view.viewStart, view.marker1X, view.marker2X);
-}
-
-void DecoderPanel::CsvClick()
-{
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Tabelle speichern"), QString(),
-                                     QStringLiteral("CSV (*.csv)"), nullptr, QFileDialog::DontUseNativeDialog);
-    if (!path.isEmpty())
-        StoreCsv(path);
-}
-
-void DecoderPanel::StoreCsv(const QString& path)
-{
-    if (const auto error = capture::StoreFile(path, decode::AnnotationCsv(Shown, ShownRate)))
-        platform::ShowIoError(this, *error);
 }
 
 } // namespace window

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The decoder part of the "Protokolldekoder" window: the installed decoders with a filter, the
-// stacks in use with their settings, and the annotations as a strip under the view and as a table.
-// It decodes the capture shown again whenever the capture, the rate or a setting changes.
+// stacks in use with their settings, and the annotations as a strip under the view and as a table
+// to search. It decodes the capture shown again whenever the capture, the rate or a setting changes.
 #pragma once
 
 #include "capture/ShownCapture.h"
@@ -13,10 +13,11 @@
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTableWidget;
+class QScrollArea;
 
 namespace window {
 
+class AnnotationFinder;
 class AnnotationStrip;
 class DecoderSettings;
 
@@ -37,18 +38,20 @@ public:
     QListWidget* Layers = nullptr; // one item per layer of every stack
     DecoderSettings* Settings = nullptr;
     AnnotationStrip* Strip = nullptr;
-    QTableWidget* Table = nullptr;
-    QPushButton* CsvButton = nullptr;
+    QScrollArea* StripArea = nullptr; // as tall as the strip's rows up to a limit
+    AnnotationFinder* Finder = nullptr;
 
     const decode::DecodeConfig& Config() const { return Stacks; }
+    // With data annotations in the radix each decoder's setup asks for.
     const decode::DecodeResult& Result() const { return Shown; }
+    // Replaces every stack and decodes them; the first layer is chosen.
     void SetConfig(const decode::DecodeConfig& config);
 
     // The chosen decoder as a new stack, or on top of the chosen layer's stack.
     void AddDecoder();
     void StackDecoder();
+    // The chosen layer and every layer above it.
     void RemoveLayer();
-    void StoreCsv(const QString& path);
 
     bool HasDecoderList() const { return Listed; }
 
@@ -61,16 +64,16 @@ private:
     void BuildLayout();
     void ListDecoders();
     void FilterDecoders(const QString& text);
+    void AddSingleMatch();
     void ListLayers(int selectStack, int selectLayer);
     void ShowChosenLayer();
     void UpdateButtons();
     void Redecode();
     void FollowCapture(capture::ShownCapture::Changes what);
     void ShowResult(quint64 request, const decode::DecodeResult& result);
-    void SetTableHeader(int rateIndex);
     void FollowView();
-    void TableDoubleClicked(int row);
-    void CsvClick();
+    void FollowMarkers();
+    void ShowAnnotation(int annotation);
 
     capture::ShownCapture& Capture;
     int StripIndent;
@@ -78,8 +81,10 @@ private:
     decode::DecodeConfig Stacks;
     decode::DecodeResult Shown;
     bool Listed = false;
+    // What the newest request was made for: its result is the one shown.
+    decode::DecodeConfig RequestedConfig;
     int RequestedRate = 0;
-    int ShownRate = 0;
+    std::int32_t RequestedTrigger = 0;
 };
 
 } // namespace window

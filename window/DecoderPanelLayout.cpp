@@ -2,17 +2,16 @@
 // The decoder part's controls and where they sit.
 #include "window/DecoderPanel.h"
 
+#include "window/AnnotationFinder.h"
 #include "window/AnnotationStrip.h"
 #include "window/DecoderSettings.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace window {
@@ -33,12 +32,7 @@ void DecoderPanel::BuildLayout()
     Layers->setObjectName(QStringLiteral("Layers"));
     Settings = new DecoderSettings(this);
     Strip = new AnnotationStrip(this);
-    Table = new QTableWidget(0, 7, this);
-    Table->setObjectName(QStringLiteral("Annotations"));
-    Table->verticalHeader()->hide();
-    Table->horizontalHeader()->setStretchLastSection(true);
-    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    CsvButton = new QPushButton(QStringLiteral("Tabelle speichern"), this);
+    Finder = new AnnotationFinder(this);
 
     auto* choose = new QVBoxLayout;
     choose->addWidget(Filter);
@@ -56,27 +50,24 @@ void DecoderPanel::BuildLayout()
     settingsArea->setWidget(Settings);
     settingsArea->setWidgetResizable(true);
 
-    auto* table = new QVBoxLayout;
-    table->addWidget(Table);
-    table->addWidget(CsvButton, 0, Qt::AlignRight);
-
     auto* top = new QHBoxLayout;
     top->addLayout(choose, 3);
     top->addLayout(used, 2);
     top->addWidget(settingsArea, 3);
-    top->addLayout(table, 6);
+    top->addWidget(Finder, 6);
 
-    auto* stripArea = new QScrollArea(this);
-    stripArea->setWidget(Strip);
-    stripArea->setFixedHeight(5 * AnnotationStrip::RowHeight + 4);
-    stripArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    stripArea->setFrameShape(QFrame::NoFrame);
+    StripArea = new QScrollArea(this);
+    StripArea->setObjectName(QStringLiteral("StripArea"));
+    StripArea->setWidget(Strip);
+    StripArea->setFixedHeight(Strip->ShownHeight());
+    StripArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StripArea->setFrameShape(QFrame::NoFrame);
 
     // The strip starts where the digital area starts in the main window, so that a window
     // straight below it shows each sample in the same screen column.
     auto* stripRow = new QHBoxLayout;
     stripRow->addSpacing(StripIndent);
-    stripRow->addWidget(stripArea);
+    stripRow->addWidget(StripArea);
 
     top->setContentsMargins(6, 0, 6, 0);
     auto* whole = new QVBoxLayout(this);

@@ -2,6 +2,7 @@
 #include "window/DecoderSettings.h"
 
 #include "capture/CaptureState.h"
+#include "decode/RadixTexts.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -32,6 +33,22 @@ void DecoderSettings::Show(const decode::DecoderInfo* info, const decode::Decode
     }
     for (const decode::OptionInfo& option : info->options)
         AddOption(option);
+    if (!decode::HasOwnFormat(info->id))
+        AddRadix();
+}
+
+void DecoderSettings::AddRadix()
+{
+    auto* choice = new QComboBox(this);
+    choice->setObjectName(QStringLiteral("radix"));
+    choice->addItems(decode::RadixNames());
+    choice->setCurrentIndex(int(Current.shownAs));
+    choice->setToolTip(QStringLiteral("Wie die Datenwerte in Tabelle und Streifen erscheinen"));
+    connect(choice, &QComboBox::currentIndexChanged, this, [this](int index) {
+        Current.shownAs = decode::Radix(index);
+        emit Changed(Current);
+    });
+    Rows->addRow(QStringLiteral("Darstellung"), choice);
 }
 
 void DecoderSettings::AddChannel(const decode::ChannelInfo& channel, bool required)

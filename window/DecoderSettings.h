@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings of one decoder in a stack: a channel choice for each of its channels (bottom layer
-// only) and its options with their defaults and allowed values.
+// only), its options with their defaults and allowed values, and the radix of its data values
+// where it has no format option of its own.
 #pragma once
 
 #include "decode/DecoderCatalog.h"
@@ -28,6 +29,7 @@ signals:
 private:
     void AddChannel(const decode::ChannelInfo& channel, bool required);
     void AddOption(const decode::OptionInfo& option);
+    void AddRadix();
 
     QFormLayout* Rows = nullptr;
     decode::DecoderSetup Current;

@@ -10,6 +10,16 @@ namespace {
 
 constexpr int TextPadding = 4; // pixels left free inside a box
 
+StripBox MarkBox(const decode::Annotation& a, int index, int row, int x, int width,
+                 const std::function<int(const QString&)>& textWidth)
+{
+    const QString text = a.texts.isEmpty() ? QString() : a.texts.back();
+    const int textRight = x + StripMarkHalfWidth + 1 + (text.isEmpty() ? 0 : TextPadding / 2 + textWidth(text));
+    return {
+        row, std::max(x - StripMarkHalfWidth, 0), std::min(textRight + 1, width), a.annotationClass, text, false, index,
+        x};
+}
+
 } // namespace
 
 std::vector<StripBox> LayoutStrip(const decode::DecodeResult& result, const std::vector<decode::StripRow>& rows,
@@ -17,8 +27,15 @@ std::vector<StripBox> LayoutStrip(const decode::DecodeResult& result, const std:
                                   const std::function<int(const QString&)>& textWidth)
 {
     std::vector<StripBox> boxes;
-    for (const decode::Annotation& a : result.annotations) {
+    for (std::size_t index = 0; index < result.annotations.size(); ++index) {
+        const decode::Annotation& a = result.annotations[index];
         const std::int64_t left = display::ColumnOfSample(viewStart, pixelsPerSample, a.start);
+        if (a.start == a.end) {
+            if (left >= 0 && left < width)
+                boxes.push_back(MarkBox(a, int(index), decode::StripRowIndex(rows, a.stack, a.layer, a.row), int(left),
+                                        width, textWidth));
+            continue;
+        }
         const std::int64_t right = std::max(display::ColumnOfSample(viewStart, pixelsPerSample, a.end), left + 1);
         if (right <= 0 || left >= width)
             continue;
@@ -27,7 +44,8 @@ std::vector<StripBox> LayoutStrip(const decode::DecodeResult& result, const std:
                      int(std::min<std::int64_t>(right, width)),
                      a.annotationClass,
                      {},
-                     false};
+                     false,
+                     int(index)};
         for (const QString& text : a.texts)
             if (textWidth(text) + TextPadding <= box.right - box.left) {
                 box.text = text;

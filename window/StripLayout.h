@@ -14,16 +14,22 @@
 
 namespace window {
 
+// A zero-width annotation's mark reaches this far to either side of its column.
+inline constexpr int StripMarkHalfWidth = 3;
+
 struct StripBox {
     int row = 0; // index into the strip's rows
     int left = 0;
     int right = 0; // exclusive; at least one column wider than left
     int annotationClass = 0;
-    QString text; // the longest that fits, or empty
+    QString text; // the longest that fits, or empty; a mark's short text
     bool error = false;
+    int annotation = -1; // index into the result's annotations; -1 for an error
+    int mark = -1;       // the column of a zero-width annotation's mark; -1 for a box
 };
 
-// The boxes that fall in [0, width), clipped to it. textWidth measures a text in pixels.
+// The boxes that fall in [0, width), clipped to it. textWidth measures a text in pixels. A
+// zero-width annotation is a mark with its shortest text to the right; its box holds both.
 std::vector<StripBox> LayoutStrip(const decode::DecodeResult& result, const std::vector<decode::StripRow>& rows,
                                   int viewStart, int pixelsPerSample, int width,
                                   const std::function<int(const QString&)>& textWidth);

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/window/DecoderWindowFixture.h"
 
+#include "decode/AnnotationModel.h"
 #include "decode/DecoderCatalog.h"
 #include "sim/Answer.h"
 #include "tests/support/PromptAnswer.h"
+#include "window/AnnotationFinder.h"
 #include "window/DecoderPanel.h"
 #include "window/DecoderWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QSignalSpy>
-#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -28,22 +29,32 @@ decode::DecoderStack DemoUart()
               {{QStringLiteral("baudrate"), 100000}, {QStringLiteral("format"), QStringLiteral("ascii")}}}}};
 }
 
+int ShownRows(const window::DecoderPanel& panel)
+{
+    return panel.Finder->Shown().rowCount();
+}
+
+QString Cell(const window::DecoderPanel& panel, int row, int column)
+{
+    return panel.Finder->Shown().index(row, column).data().toString();
+}
+
 // The table's text column, for the rows of one annotation class.
 QString TableTexts(const window::DecoderPanel& panel, const QString& classId)
 {
     QString texts;
-    for (int row = 0; row < panel.Table->rowCount(); ++row) {
-        const decode::Annotation& a = panel.Result().annotations[std::size_t(row)];
+    for (int row = 0; row < ShownRows(panel); ++row) {
+        const decode::Annotation& a = panel.Result().annotations[std::size_t(panel.Finder->AnnotationOfRow(row))];
         if (decode::FindDecoder(a.decoder)->annotationClasses.value(a.annotationClass) == classId)
-            texts += panel.Table->item(row, 6)->text();
+            texts += Cell(panel, row, decode::AnnotationModel::TextColumn);
     }
     return texts;
 }
 
 int RowOfText(const window::DecoderPanel& panel, const QString& text)
 {
-    for (int row = 0; row < panel.Table->rowCount(); ++row)
-        if (panel.Table->item(row, 6)->text() == text)
+    for (int row = 0; row < ShownRows(panel); ++row)
+        if (Cell(panel, row, decode::AnnotationModel::TextColumn) == text)
             return row;
     return -1;
 }

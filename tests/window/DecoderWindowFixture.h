@@ -22,7 +22,10 @@ namespace testsupport {
 capture::SampleArray DemoCapture();
 decode::DecoderStack DemoUart(); // CH 0, 100000 baud, ASCII
 
-// The table's text column for the rows of one annotation class, and the row of a text.
+// What the table shows: its rows, a cell, the text column for the rows of one annotation class
+// in the order shown, and the first row of a text.
+int ShownRows(const window::DecoderPanel& panel);
+QString Cell(const window::DecoderPanel& panel, int row, int column);
 QString TableTexts(const window::DecoderPanel& panel, const QString& classId);
 int RowOfText(const window::DecoderPanel& panel, const QString& text);
 

@@ -5,7 +5,9 @@
 #include "tests/support/TestCaptures.h"
 #include "tests/window/DecoderWindowFixture.h"
 
+#include "decode/AnnotationModel.h"
 #include "decode/DecoderCatalog.h"
+#include "window/AnnotationFinder.h"
 #include "window/AnnotationStrip.h"
 #include "window/DecoderPanel.h"
 #include "window/DecoderSettings.h"
@@ -23,6 +25,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -118,8 +121,9 @@ void DecoderWindowTest::chooseDecoderChannelAndOptions()
     QVERIFY(g >= 0);
     const QStringList expected{"uart", "RX", "110", "190", "110", "190", "G"};
     for (int column = 0; column < expected.size(); ++column)
-        QCOMPARE(panel->Table->item(g, column)->text(), expected[column]);
-    QCOMPARE(panel->Table->horizontalHeaderItem(4)->text(), QStringLiteral("Start (µs)"));
+        QCOMPARE(testsupport::Cell(*panel, g, column), expected[column]);
+    QCOMPARE(panel->Finder->Shown().headerData(4, Qt::Horizontal).toString(),
+             QStringLiteral("Start (µs nach Trigger)"));
 }
 
 void DecoderWindowTest::stripFollowsViewAndZoom()
@@ -179,11 +183,12 @@ void DecoderWindowTest::doubleClickShowsTheAnnotation()
 
     const int row = testsupport::RowOfText(*panel, text);
     QVERIFY(row >= 0);
-    panel->Table->scrollToItem(panel->Table->item(row, 0));
+    QTableView* table = panel->Finder->Table;
+    table->scrollTo(table->model()->index(row, 0));
     QCoreApplication::sendPostedEvents(); // lets the table lay itself out and scroll
-    const QRect cell = panel->Table->visualItemRect(panel->Table->item(row, 0));
-    QTest::mouseClick(panel->Table->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(panel->Table->viewport(), Qt::LeftButton, {}, cell.center());
+    const QRect cell = table->visualRect(table->model()->index(row, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
 
     QTEST(form_->Capture.ViewStart(), "expectedStart");
     QCOMPARE(form_->ScrollBar1->value(), form_->Capture.ViewStart());
@@ -200,11 +205,12 @@ void DecoderWindowTest::rateChangeDecodesAgain()
                                {}}}};
     QVERIFY(testsupport::WaitForResult(panel, [&] { panel->SetConfig({spi}); }));
     QVERIFY(testsupport::WaitForResult(panel, [&] { form_->SampleRate->setCurrentIndex(13); })); // 16 ms
-    QCOMPARE(panel->Table->horizontalHeaderItem(4)->text(), QStringLiteral("Start (ms)"));
+    QCOMPARE(panel->Finder->Shown().headerData(4, Qt::Horizontal).toString(),
+             QStringLiteral("Start (ms nach Trigger)"));
     const int row = testsupport::RowOfText(*panel, QStringLiteral("A5"));
     QVERIFY(row >= 0);
-    QCOMPARE(panel->Table->item(row, 2)->text(), QStringLiteral("208"));
-    QCOMPARE(panel->Table->item(row, 4)->text(), QString::number(208 * 16));
+    QCOMPARE(testsupport::Cell(*panel, row, 2), QStringLiteral("208"));
+    QCOMPARE(testsupport::Cell(*panel, row, 4), QString::number(208 * 16));
 }
 
 void DecoderWindowTest::missingChannelShowsItsMessage()
@@ -213,7 +219,7 @@ void DecoderWindowTest::missingChannelShowsItsMessage()
     QVERIFY(testsupport::WaitForResult(panel, [&] {
         panel->SetConfig({{{{QStringLiteral("i2c"), {{QStringLiteral("scl"), 0}}, {}}}}});
     }));
-    QCOMPARE(panel->Table->rowCount(), 0);
+    QCOMPARE(testsupport::ShownRows(*panel), 0);
     const auto& boxes = panel->Strip->Boxes();
     QCOMPARE(boxes.size(), 1u);
     QVERIFY(boxes[0].error);

@@ -7,6 +7,7 @@
 
 #include "decode/DecoderCatalog.h"
 #include "decode/DecoderClient.h"
+#include "window/AnnotationFinder.h"
 #include "window/AnnotationStrip.h"
 #include "window/DecoderPanel.h"
 #include "window/DecoderSettings.h"
@@ -98,19 +99,19 @@ void DecoderWindowRunsTest::storesTheTableAsCsv()
     QVERIFY(testsupport::WaitForResult(panel, [&] { panel->SetConfig({testsupport::DemoUart()}); }));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bytes.csv"));
-    panel->StoreCsv(path);
+    panel->Finder->StoreCsv(path);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), panel->Table->rowCount() + 1);
-    QCOMPARE(lines[0], QStringLiteral("Startsample,Endsample,Startzeit (µs),Endzeit (µs),Dekoder,Zeile,Text"));
-    QVERIFY(lines.contains(QStringLiteral("110,190,110,190,uart,RX,G")));
-    QVERIFY(lines.contains(QStringLiteral("1010,1090,1010,1090,uart,RX,\",\""))); // the comma is quoted
+    QCOMPARE(lines.size(), testsupport::ShownRows(*panel) + 1);
+    QCOMPARE(lines[0], QStringLiteral("Dekoder,Zeile,Start,Ende,Start (µs nach Trigger),Ende (µs nach Trigger),Text"));
+    QVERIFY(lines.contains(QStringLiteral("uart,RX,110,190,110,190,G")));
+    QVERIFY(lines.contains(QStringLiteral("uart,RX,1010,1090,1010,1090,\",\""))); // the comma is quoted
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("bytes.csv")});
 
     // A folder that does not exist: the error shows and nothing is written.
     const auto message = testsupport::CaptureNextMessage();
-    panel->StoreCsv(dir.filePath(QStringLiteral("missing/bytes.csv")));
+    panel->Finder->StoreCsv(dir.filePath(QStringLiteral("missing/bytes.csv")));
     QVERIFY(!message->isEmpty());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing"))));
 }
@@ -146,7 +147,7 @@ void DecoderWindowRunsTest::newCaptureDuringSlowDecodeNeverShowsTheOld()
 
     QVERIFY(shown.wait(20000));
     QCOMPARE(shown.count(), 1);
-    QCOMPARE(panel.Table->item(testsupport::RowOfText(panel, QStringLiteral("G")), 2)->text(), QStringLiteral("410"));
+    QCOMPARE(testsupport::Cell(panel, testsupport::RowOfText(panel, QStringLiteral("G")), 2), QStringLiteral("410"));
     QCOMPARE(runs.load(), 2);
 }
 
@@ -163,7 +164,7 @@ void DecoderWindowRunsTest::acquisitionDecodesAgain()
     QVERIFY(testsupport::WaitForResult(panel, [&] {
         panel->SetConfig({{{{QStringLiteral("i2c"), {{QStringLiteral("scl"), 0}, {QStringLiteral("sda"), 1}}, {}}}}});
     }));
-    QCOMPARE(panel->Table->rowCount(), 0); // nothing captured yet
+    QCOMPARE(testsupport::ShownRows(*panel), 0); // nothing captured yet
 
     QSignalSpy shown(panel, &window::DecoderPanel::ResultShown);
     QVERIFY(device.Acquire());
