@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace capture {
 namespace {
@@ -37,7 +38,7 @@ QByteArray Note(const Recording& taken, const QDateTime& time, const QString& so
     return text.toUtf8();
 }
 
-bool ReadNote(const QByteArray& bytes, KeptCapture& kept)
+bool ReadNote(const QByteArray& bytes, KeptNote& kept)
 {
     int found = 0;
     bool ok = true;
@@ -58,11 +59,11 @@ bool ReadNote(const QByteArray& bytes, KeptCapture& kept)
             read = read && value.size() == 8;
             kept.Mask = static_cast<std::uint8_t>(mask);
         } else if (key == QStringLiteral("Trigger")) {
-            kept.Taken.TriggerPos = value.toInt(&read);
+            kept.TriggerPos = value.toInt(&read);
         } else if (key == QStringLiteral("Rate")) {
-            kept.Taken.RateIndex = value.toInt(&read);
+            kept.RateIndex = value.toInt(&read);
         } else if (key == QStringLiteral("Fehlend")) {
-            kept.Taken.MissingBytes = value.toInt(&read);
+            kept.MissingBytes = value.toInt(&read);
         } else {
             continue;
         }
@@ -73,6 +74,17 @@ bool ReadNote(const QByteArray& bytes, KeptCapture& kept)
 }
 
 } // namespace
+
+KeptNote NoteOf(const KeptCapture& kept)
+{
+    return {kept.Name,
+            kept.Time,
+            kept.Source,
+            kept.Mask,
+            kept.Taken.TriggerPos,
+            kept.Taken.RateIndex,
+            kept.Taken.MissingBytes};
+}
 
 QString CaptureHistory::DefaultFolder()
 {
@@ -99,24 +111,26 @@ QStringList CaptureHistory::Names() const
 }
 
 std::optional<platform::IoError> CaptureHistory::Keep(const Recording& taken, const QDateTime& time,
-                                                      const QString& source, std::uint8_t mask)
+                                                      const QString& source, std::uint8_t mask, QString* name)
 {
     if (!QDir().mkpath(folder_))
         return platform::IoError{platform::IoAccessDenied};
     const QStringList names = Names();
     const qulonglong next = names.isEmpty() ? 1 : names.back().toULongLong() + 1;
-    const QString name = QStringLiteral("%1").arg(next, NameDigits, 10, QLatin1Char('0'));
+    const QString stem = QStringLiteral("%1").arg(next, NameDigits, 10, QLatin1Char('0'));
 
     // The note first: a sampling file without one is not listed, so a failure half-way leaves
     // nothing that counts.
-    if (auto error = StoreFile(NotePath(folder_, name), Note(taken, time, source, mask)))
+    if (auto error = StoreFile(NotePath(folder_, stem), Note(taken, time, source, mask)))
         return error;
     const QByteArray data = ToByteArray(EncodeSamplingFile(taken.RateIndex, taken.TriggerPos, taken.Samples));
-    if (auto error = StoreFile(DataPath(folder_, name), data)) {
-        QFile::remove(NotePath(folder_, name));
+    if (auto error = StoreFile(DataPath(folder_, stem), data)) {
+        QFile::remove(NotePath(folder_, stem));
         return error;
     }
     RemoveOldest();
+    if (name)
+        *name = stem;
     return std::nullopt;
 }
 
@@ -129,22 +143,41 @@ void CaptureHistory::RemoveOldest()
     }
 }
 
+QList<KeptNote> CaptureHistory::Notes() const
+{
+    QList<KeptNote> notes;
+    const QStringList names = Names();
+    for (auto name = names.crbegin(); name != names.crend(); ++name) {
+        KeptNote kept;
+        kept.Name = *name;
+        const FileHead note = ReadFileHead(NotePath(folder_, *name), MaxNoteBytes);
+        const QFileInfo data(DataPath(folder_, *name));
+        if (!note.error && ReadNote(note.bytes, kept) && data.isFile() && data.size() >= SamplingFileSize)
+            notes.append(kept);
+    }
+    return notes;
+}
+
+std::optional<KeptCapture> CaptureHistory::Read(const QString& name) const
+{
+    KeptNote kept;
+    kept.Name = name;
+    const FileHead note = ReadFileHead(NotePath(folder_, name), MaxNoteBytes);
+    if (note.error || !ReadNote(note.bytes, kept))
+        return std::nullopt;
+    const SamplingFileRead file = ReadSamplingFile(DataPath(folder_, name));
+    if (file.error)
+        return std::nullopt;
+    return KeptCapture{kept.Name, kept.Time, kept.Source, kept.Mask,
+                       Recording{file.record.samples, kept.TriggerPos, kept.RateIndex, kept.MissingBytes}};
+}
+
 QList<KeptCapture> CaptureHistory::List() const
 {
     QList<KeptCapture> list;
-    const QStringList names = Names();
-    for (auto name = names.crbegin(); name != names.crend(); ++name) {
-        KeptCapture kept;
-        kept.Name = *name;
-        const FileHead note = ReadFileHead(NotePath(folder_, *name), MaxNoteBytes);
-        if (note.error || !ReadNote(note.bytes, kept))
-            continue;
-        const SamplingFileRead file = ReadSamplingFile(DataPath(folder_, *name));
-        if (file.error)
-            continue;
-        kept.Taken.Samples = file.record.samples;
-        list.append(kept);
-    }
+    for (const KeptNote& note : Notes())
+        if (const std::optional<KeptCapture> kept = Read(note.Name))
+            list.append(*kept);
     return list;
 }
 

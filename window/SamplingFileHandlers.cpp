@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QSignalBlocker>
 
@@ -90,4 +91,6 @@ void TForm1::BtnLoadClick()
     }
     Capture.SetRecording(
         {read.record.samples, read.record.triggerPos, capture::RateSelection(read.record.rateIndex), 0});
+    // A file has no trigger mask.
+    KeepShown(QFileInfo(path).fileName(), 0);
 }

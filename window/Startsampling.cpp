@@ -44,7 +44,8 @@ void TForm1::BeginRun()
     // The field's positions as shown: a blank one must not shift the digits after it.
     const auto rateIndex = static_cast<std::uint8_t>(Capture.RateIndex() & 0xFF);
     const bool justEnded = LastRunEnded.isValid() && LastRunEnded.elapsed() < Link->ReadTimeoutMs();
-    Run->Begin(rateIndex, devlink::MaskTextToByte(TriggerMask->displayText()), AnswerMayStillArrive || justEnded);
+    RequestedMask = devlink::MaskTextToByte(TriggerMask->displayText());
+    Run->Begin(rateIndex, RequestedMask, AnswerMayStillArrive || justEnded);
 }
 
 void TForm1::TakeOverCapture(std::int32_t triggerPos, const capture::SampleArray& samples, int missingBytes)
@@ -54,6 +55,7 @@ void TForm1::TakeOverCapture(std::int32_t triggerPos, const capture::SampleArray
         Series = false;
     // The rate stays as the list shows it now.
     Capture.SetRecording({samples, triggerPos, Capture.RateIndex(), missingBytes});
+    KeepShown(PortText, RequestedMask);
     if (missingBytes > 0)
         QMessageBox::warning(this, QApplication::applicationDisplayName(),
                              QStringLiteral("Unvollständige Antwort: %1 von %2 Bytes fehlen!")

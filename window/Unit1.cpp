@@ -13,6 +13,7 @@
 #include "platform/Version.h"
 #include "window/DecoderWindow.h"
 #include "window/DialogCompletion.h"
+#include "window/HistoryBrowser.h"
 #include "window/PaintBox.h"
 #include "window/Pictures.h"
 #include "window/WindowFont.h"
@@ -108,6 +109,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 {
     BuildLayout();
     ConnectHandlers();
+    Kept = new window::HistoryBrowser(Capture, capture::CaptureHistory(capture::CaptureHistory::DefaultFolder()),
+                                      capture::HistoryKeeper::KeepingOn(), this);
+    connect(Kept, &window::HistoryBrowser::KeepFailed, this, &TForm1::KeepFailed);
+    connect(Kept->Keeper, &capture::HistoryKeeper::Kept, this, [this] { KeepFailureTold = false; });
+    connect(Kept, &window::HistoryBrowser::Selected, this,
+            [this](const capture::KeptCapture& kept) { Capture.SetRecording(kept.Taken); });
     FormCreate();
     // From here on every change of the capture is shown; FormCreate's are drawn once below.
     connect(&Capture, &capture::ShownCapture::Changed, this, &TForm1::ShowCapture);
@@ -118,6 +125,8 @@ TForm1::~TForm1()
 {
     // The decoder window follows the capture, which goes before the window's children do.
     delete Decoder;
+    // Stores what is still waiting to be kept.
+    delete Kept;
 }
 
 void TForm1::BuildLayout()

@@ -27,6 +27,7 @@ class RS232;
 
 namespace window {
 class DecoderWindow;
+class HistoryBrowser;
 class PaintBox;
 } // namespace window
 
@@ -130,6 +131,9 @@ public:
     void DekoderClick();
     window::DecoderWindow* DecoderWindow() const { return Decoder; }
 
+    // The history of captures: every complete capture and every file loaded is kept there.
+    window::HistoryBrowser* History() const { return Kept; }
+
 private:
     void BuildLayout();
     void ConnectHandlers();
@@ -145,6 +149,10 @@ private:
     void EndRun();
     void LineLost();
 
+    // Keeps the capture just shown; a failure is told once, until keeping works again.
+    void KeepShown(const QString& source, std::uint8_t mask);
+    void KeepFailed(const QString& reason);
+
     devlink::RS232* Link = nullptr;
     QString PortText;
     devlink::PortWatch* Reconnect = nullptr;
@@ -157,6 +165,10 @@ private:
     // of it: a request within one read time-out of the last run's end waits for quiet too.
     QElapsedTimer LastRunEnded;
     window::DecoderWindow* Decoder = nullptr;
+    window::HistoryBrowser* Kept = nullptr;
+    // The mask the run under way was asked with; the field may change before its answer comes.
+    std::uint8_t RequestedMask = 0;
+    bool KeepFailureTold = false;
 
     // Remembers what the areas hold, so a scroll step draws only the samples that came in.
     display::ViewRenderer Renderer;

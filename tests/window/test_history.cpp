@@ -1,0 +1,256 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window keeps every capture: what a restart lists, a loaded file, the limit of the program,
+// and a folder it may not write, which never disturbs a series.
+#include "capture/CaptureHistory.h"
+#include "capture/SamplingFile.h"
+#include "platform/MaskEdit.h"
+#include "tests/capture/Unprivileged.h"
+#include "tests/support/Captures.h"
+#include "tests/support/DeviceWindow.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/TestCaptures.h"
+#include "tests/support/Wait.h"
+#include "window/Application.h"
+#include "window/HistoryBrowser.h"
+#include "window/HistoryModel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdio>
+
+namespace {
+
+using capture::CaptureHistory;
+
+sim::DeviceOptions Answer(int n)
+{
+    return testsupport::Fixed(testsupport::Pattern(n + 1), static_cast<std::uint16_t>(256 + 7 * n));
+}
+
+capture::Recording Taken(int n)
+{
+    return {testsupport::Pattern(n + 1), 7 * n, 0, 0};
+}
+
+// Keeping on, into a history of the test's own.
+class KeptHere {
+public:
+    explicit KeptHere(const QString& dataHome)
+    {
+        qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
+        qputenv("QUELVARIN_KEEP", "1");
+    }
+    ~KeptHere()
+    {
+        qputenv("QUELVARIN_KEEP", "0");
+        qunsetenv("XDG_DATA_HOME");
+    }
+};
+
+int Rows(TForm1& form)
+{
+    return form.History()->Model->rowCount();
+}
+
+QList<QMessageBox*> KeepFailureBoxes(TForm1& form)
+{
+    QList<QMessageBox*> shown;
+    for (QMessageBox* box : form.findChildren<QMessageBox*>(QStringLiteral("KeepFailure")))
+        if (box->isVisible())
+            shown.append(box);
+    return shown;
+}
+
+} // namespace
+
+class HistoryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { window::SetUpApplication(); }
+    void restartListsTheLastSession();
+    void loadedFileIsKeptUnderItsName();
+    void keepingOffKeepsNothing();
+    void programKeepsTheNewestThousand();
+    void unwritableFolderNeverDisturbsASeries();
+};
+
+// What one session took, a second window over the same folder lists, and shows as it was taken.
+void HistoryTest::restartListsTheLastSession()
+{
+    QTemporaryDir data;
+    const KeptHere kept(data.path());
+    {
+        testsupport::DeviceWindow bench(Answer(0));
+        for (int n = 0; n < 3; ++n) {
+            bench.Device().SetOptions(Answer(n));
+            bench.Form().TriggerMask->setText(n == 0 ? QStringLiteral("00000000") : QStringLiteral("00000001"));
+            QVERIFY(bench.Acquire());
+        }
+        QVERIFY(testsupport::WaitFor([&] { return Rows(bench.Form()) == 3; }));
+        // The capture on screen is the one chosen in the list.
+        QCOMPARE(bench.Form().History()->Selection->currentIndex().row(), 0);
+    }
+
+    testsupport::DeviceWindow again(Answer(9));
+    TForm1& form = again.Form();
+    QVERIFY(testsupport::WaitFor([&] { return Rows(form) == 3; }));
+    const window::HistoryModel& model = *form.History()->Model;
+    for (int row = 0; row < 3; ++row) {
+        const capture::KeptNote& note = model.Note(row);
+        QCOMPARE(note.Source, QStringLiteral("COM6:19200,N,8,1"));
+        QCOMPARE(note.TriggerPos, 7 * (2 - row));
+        QCOMPARE(note.Mask, row == 2 ? 0 : 1);
+        QCOMPARE(model.index(row, window::HistoryModel::TriggerColumn).data().toInt(), 7 * (2 - row));
+    }
+    QVERIFY(model.Note(0).Time >= model.Note(1).Time);
+    QVERIFY(!form.History()->Selection->currentIndex().isValid());
+
+    form.Capture.SetZoom(true);
+    form.Capture.SetViewAndMarkers(120, 40, 500);
+    form.History()->Selection->setCurrentIndex(model.index(1, 0), QItemSelectionModel::ClearAndSelect |
+                                                                      QItemSelectionModel::Rows);
+    QVERIFY(form.Capture.Whole() == Taken(1));
+    QCOMPARE(form.Capture.ViewStart(), 120);
+    QCOMPARE(form.Capture.Marker1X(), 40);
+    QCOMPARE(form.Capture.Marker2X(), 500);
+    QVERIFY(form.Capture.Zoom());
+}
+
+void HistoryTest::loadedFileIsKeptUnderItsName()
+{
+    QTemporaryDir data;
+    const KeptHere kept(data.path());
+    const QString path = data.filePath(QStringLiteral("Messung 1.dat"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(capture::ToByteArray(capture::EncodeSamplingFile(2, 333, testsupport::Ramp(3))));
+    file.close();
+
+    testsupport::DeviceWindow bench(Answer(0));
+    TForm1& form = bench.Form();
+    bench.Device().SetOptions(Answer(0));
+    QVERIFY(bench.Acquire());
+    form.TriggerMask->setText(QStringLiteral("10000001")); // a file has no mask: this is not kept
+    testsupport::DialogScript script({testsupport::ChooseFile(path)});
+    script.Run([&] { form.BtnLoad->click(); });
+    QVERIFY(testsupport::WaitFor([&] { return Rows(form) == 2; }));
+
+    const QList<capture::KeptCapture> list = CaptureHistory(CaptureHistory::DefaultFolder()).List();
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list[0].Source, QStringLiteral("Messung 1.dat"));
+    QCOMPARE(list[0].Mask, 0);
+    QVERIFY(list[0].Taken == capture::Recording({testsupport::Ramp(3), 333, 2, 0}));
+    QVERIFY(list[1].Taken == Taken(0));
+    QCOMPARE(form.History()->Selection->currentIndex().row(), 0);
+}
+
+void HistoryTest::keepingOffKeepsNothing()
+{
+    QTemporaryDir data;
+    const KeptHere kept(data.path());
+    qputenv("QUELVARIN_KEEP", "0");
+    testsupport::DeviceWindow bench(Answer(0));
+    QVERIFY(bench.Acquire());
+    bench.Form().History()->Keeper->Clear(); // a job after any keep: its answer comes after theirs
+    QSignalSpy cleared(bench.Form().History()->Keeper, &capture::HistoryKeeper::Cleared);
+    QVERIFY(cleared.wait());
+    QCOMPARE(Rows(bench.Form()), 0);
+    QVERIFY(!QDir(CaptureHistory::DefaultFolder()).exists());
+}
+
+// With 1000 kept, the next capture removes the oldest one, on the disk and in the list.
+void HistoryTest::programKeepsTheNewestThousand()
+{
+    QTemporaryDir data;
+    const KeptHere kept(data.path());
+    const QString folder = CaptureHistory::DefaultFolder();
+    QVERIFY(!CaptureHistory(folder).Keep(Taken(5), QDateTime::currentDateTime(), QStringLiteral("COM6"), 0));
+    for (int k = 2; k <= CaptureHistory::DefaultLimit; ++k)
+        for (const char* ending : {".txt", ".dat"})
+            QVERIFY(QFile::copy(folder + QStringLiteral("/0000000001") + QLatin1String(ending),
+                                folder + QStringLiteral("/%1").arg(k, 10, 10, QLatin1Char('0')) + QLatin1String(ending)));
+
+    testsupport::DeviceWindow bench(Answer(0));
+    TForm1& form = bench.Form();
+    QVERIFY(testsupport::WaitFor([&] { return Rows(form) == CaptureHistory::DefaultLimit; }));
+    QVERIFY(bench.Acquire());
+    QVERIFY(testsupport::WaitFor([&] { return form.History()->Model->Note(0).Name == u"0000001001"; }));
+    QCOMPARE(Rows(form), CaptureHistory::DefaultLimit);
+    QCOMPARE(form.History()->Model->Note(CaptureHistory::DefaultLimit - 1).Name, QStringLiteral("0000000002"));
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), 2 * CaptureHistory::DefaultLimit);
+    QCOMPARE(files.first(), QStringLiteral("0000000002.dat"));
+    QCOMPARE(files.last(), QStringLiteral("0000001001.txt"));
+}
+
+// As a user who may not write the folder, a series goes on and one message tells of it.
+void HistoryTest::unwritableFolderNeverDisturbsASeries()
+{
+    QTemporaryDir data;
+    const QString folder = data.filePath(QStringLiteral("quelvarin/Aufnahmen"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther |
+                                              QFile::ReadGroup | QFile::ExeGroup));
+    testsupport::MakeReachable(folder);
+    const testsupport::ChildRun child = testsupport::RunSelfAsChild({QStringLiteral("series"), data.path()});
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(child.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(child.output), QStringLiteral("8 captures, series on, 1 message, 0 kept"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
+namespace {
+
+int RunChild(const QStringList& arguments)
+{
+    if (arguments.size() != 2 || arguments[0] != u"series")
+        return 2;
+    window::SetUpApplication();
+    const KeptHere kept(arguments[1]);
+    testsupport::DeviceWindow bench(Answer(0));
+    TForm1& form = bench.Form();
+    int captures = 0;
+    QObject::connect(&form.Capture, &capture::ShownCapture::Changed, [&](capture::ShownCapture::Changes what) {
+        if (what & capture::ShownCapture::Change::Samples)
+            ++captures;
+    });
+    form.Wiederholen->click();
+    QTest::mouseClick(form.Startsampling, Qt::LeftButton);
+    if (!testsupport::WaitFor([&] { return captures >= 8; }, 30000))
+        return 3;
+    const int taken = captures;
+    const bool on = form.SeriesInProgress();
+    const qsizetype messages = KeepFailureBoxes(form).size();
+    form.Wiederholen->click();
+    testsupport::WaitFor([&] { return !form.RunInProgress(); });
+    std::fputs(qPrintable(QStringLiteral("%1 captures, series %2, %3 message, %4 kept")
+                              .arg(taken)
+                              .arg(on ? "on" : "off")
+                              .arg(messages)
+                              .arg(Rows(form))),
+               stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (argc >= 2 && qstrcmp(argv[1], testsupport::ChildFlag) == 0)
+        return RunChild(QCoreApplication::arguments().mid(2));
+    HistoryTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_history.moc"
