@@ -21,10 +21,10 @@ void TForm1::KeepFailed(const QString& reason)
     KeepFailureTold = true;
     std::fprintf(stderr, "quelvarin: %s: %s\n", qPrintable(Kept->Keeper->History().Folder()), qPrintable(reason));
     // Not modal: a series goes on while the box is shown.
-    auto* box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
-                                QStringLiteral("Aufnahmen werden nicht behalten!\n%1\n%2")
-                                    .arg(Kept->Keeper->History().Folder(), reason),
-                                QMessageBox::Ok, this);
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, QApplication::applicationDisplayName(),
+        QStringLiteral("Aufnahmen werden nicht behalten!\n%1\n%2").arg(Kept->Keeper->History().Folder(), reason),
+        QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("KeepFailure"));
     box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -32,19 +32,14 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {
-    case TimeColumn:
-        return note.Time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    case RateColumn:
-        return capture::SampleRateText(note.RateIndex);
-    case TriggerColumn:
-        return note.TriggerPos;
-    case SourceColumn:
-        return note.Source;
+    case TimeColumn: return note.Time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    case RateColumn: return capture::SampleRateText(note.RateIndex);
+    case TriggerColumn: return note.TriggerPos;
+    case SourceColumn: return note.Source;
     case MissingColumn:
         return note.MissingBytes > 0 ? QStringLiteral("unvollständig: %1 Bytes fehlen").arg(note.MissingBytes)
                                      : QString();
-    default:
-        return {};
+    default: return {};
     }
 }
 

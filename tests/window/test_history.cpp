@@ -117,8 +117,8 @@ void HistoryTest::restartListsTheLastSession()
 
     form.Capture.SetZoom(true);
     form.Capture.SetViewAndMarkers(120, 40, 500);
-    form.History()->Selection->setCurrentIndex(model.index(1, 0), QItemSelectionModel::ClearAndSelect |
-                                                                      QItemSelectionModel::Rows);
+    form.History()->Selection->setCurrentIndex(model.index(1, 0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     QVERIFY(form.Capture.Whole() == Taken(1));
     QCOMPARE(form.Capture.ViewStart(), 120);
     QCOMPARE(form.Capture.Marker1X(), 40);
@@ -177,8 +177,9 @@ void HistoryTest::programKeepsTheNewestThousand()
     QVERIFY(!CaptureHistory(folder).Keep(Taken(5), QDateTime::currentDateTime(), QStringLiteral("COM6"), 0));
     for (int k = 2; k <= CaptureHistory::DefaultLimit; ++k)
         for (const char* ending : {".txt", ".dat"})
-            QVERIFY(QFile::copy(folder + QStringLiteral("/0000000001") + QLatin1String(ending),
-                                folder + QStringLiteral("/%1").arg(k, 10, 10, QLatin1Char('0')) + QLatin1String(ending)));
+            QVERIFY(
+                QFile::copy(folder + QStringLiteral("/0000000001") + QLatin1String(ending),
+                            folder + QStringLiteral("/%1").arg(k, 10, 10, QLatin1Char('0')) + QLatin1String(ending)));
 
     testsupport::DeviceWindow bench(Answer(0));
     TForm1& form = bench.Form();
