@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "measure/ChannelTiming.h"
 
+#include "measure/Edges.h"
+
 #include <algorithm>
-#include <vector>
 
 namespace measure {
 namespace {
@@ -32,23 +33,6 @@ private:
     int max_ = 0;
     std::int64_t sum_ = 0;
 };
-
-struct Edge {
-    int Sample;
-    bool Rising;
-};
-
-std::vector<Edge> EdgesOf(std::span<const std::uint8_t> samples, int first, int last, int channel)
-{
-    std::vector<Edge> edges;
-    for (int i = std::max(first, 1); i <= last; ++i) {
-        const bool now = (samples[std::size_t(i)] >> channel) & 1;
-        const bool before = (samples[std::size_t(i - 1)] >> channel) & 1;
-        if (now != before)
-            edges.push_back({i, now});
-    }
-    return edges;
-}
 
 ChannelTiming TimingOf(const std::vector<Edge>& edges, int microsPerSample)
 {
