@@ -9,6 +9,7 @@
 #include <QRgb>
 
 #include <cstdint>
+#include <optional>
 
 namespace display {
 
@@ -27,6 +28,26 @@ constexpr int DigitalLevel(std::uint8_t value, int channel)
 {
     return 24 * (channel + 1) - 12 * ((value >> channel) & 1);
 }
+// The channel whose trace band holds row y of the digital area: from two rows above its high line
+// to two below its low line. The seven rows between two bands, and those above the first, hold none.
+constexpr std::optional<int> ChannelAtRow(int y)
+{
+    constexpr int margin = 2;
+    if (y < 0)
+        return std::nullopt;
+    const int channel = (y - 12 + margin) / 24;
+    if (channel >= capture::ChannelCount)
+        return std::nullopt;
+    const int top = DigitalLevel(0xFF, channel) - margin;
+    const int bottom = DigitalLevel(0x00, channel) + margin;
+    if (y < top || y > bottom)
+        return std::nullopt;
+    return channel;
+}
+static_assert(ChannelAtRow(10) == 0 && ChannelAtRow(26) == 0 && !ChannelAtRow(9) && !ChannelAtRow(27));
+static_assert(!ChannelAtRow(33) && ChannelAtRow(34) == 1 && ChannelAtRow(194) == 7 && !ChannelAtRow(195));
+static_assert(!ChannelAtRow(-20) && !ChannelAtRow(0));
+
 constexpr int AnalogLevel(std::uint8_t value)
 {
     return (255 - value) / 2 + 1;

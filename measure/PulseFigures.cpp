@@ -31,8 +31,8 @@ PulseFigures FiguresAt(std::span<const std::uint8_t> samples, int channel, int s
     PulseFigures figures;
     figures.High = (samples[std::size_t(sample)] >> channel) & 1;
     const std::vector<Edge> edges = EdgesOf(samples, 0, int(samples.size()) - 1, channel);
-    const auto after = std::upper_bound(edges.begin(), edges.end(), sample,
-                                        [](int s, const Edge& edge) { return s < edge.Sample; });
+    const auto after =
+        std::upper_bound(edges.begin(), edges.end(), sample, [](int s, const Edge& edge) { return s < edge.Sample; });
     if (after != edges.begin() && after != edges.end()) {
         const ChannelTiming pulse = Between(samples, channel, std::prev(after)->Sample, after->Sample, microsPerSample);
         const std::optional<Spread>& width = figures.High ? pulse.High : pulse.Low;

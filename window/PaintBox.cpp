@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/PaintBox.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <cstdlib>
@@ -53,6 +55,18 @@ void PaintBox::ShowChanges()
         scroll(-change.moved, 0, area);
     if (!change.drawn.isEmpty())
         update(Bridged(change.drawn));
+}
+
+bool PaintBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && hint_) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (const QString text = hint_(help->pos()); !text.isEmpty()) {
+            QToolTip::showText(help->globalPos(), text, this);
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 void PaintBox::paintEvent(QPaintEvent* event)

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 namespace window {
 
 class PaintBox : public QWidget {
@@ -23,6 +25,8 @@ public:
     // Brings the screen up to the picture: moves the pixels on screen as the picture moved and
     // repaints the columns drawn since, or all of it.
     void ShowChanges();
+    // The tooltip for a point of the area; where it gives no text, the widget's own tooltip shows.
+    void SetHint(std::function<QString(QPoint)> hint) { hint_ = std::move(hint); }
 
 signals:
     void MousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
@@ -30,6 +34,7 @@ signals:
     void WheelTurned(int notches);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -37,6 +42,7 @@ protected:
 private:
     display::RingPicture picture_;
     int wheelRemainder_ = 0;
+    std::function<QString(QPoint)> hint_;
 };
 
 } // namespace window

@@ -289,6 +289,7 @@ void TForm1::ConnectHandlers()
             [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) {
                 PaintBox1MouseDown(button, shift, pos.x(), pos.y());
             });
+    PaintBox1->SetHint([this](QPoint pos) { return TraceFigures(pos); });
     for (window::PaintBox* area : {PaintBox1, PaintBox2})
         connect(area, &window::PaintBox::WheelTurned, this, &TForm1::PaintBoxWheelTurned);
 }

@@ -107,6 +107,8 @@ public:
     void UpdateReadouts();
     int SampleAtX(int x) const;
     QString SampleBitsAtX(int x) const;
+    // The figures of the trace under a point of the digital area; empty off the traces.
+    QString TraceFigures(QPoint pos) const;
 
     // Navigation and markers.
     void ScrollBar1Change();

@@ -64,10 +64,12 @@ void PulseFiguresTest::handMade_data()
         << "0110010" << 5 << 3 << 1 << Lines("CH 5: Low", "2 µs", "4 µs", "250 kHz", "50 %");
     QTest::newRow("on the rising edge a new cycle begins")
         << "011101101" << 7 << 5 << 1 << Lines("CH 7: High", "2 µs", "3 µs", "333,333 kHz", "66,7 %");
-    QTest::newRow("level from the capture's start") << "01110110" << 0 << 0 << 1 << Lines("CH 0: Low", dash, dash, dash, dash);
+    QTest::newRow("level from the capture's start")
+        << "01110110" << 0 << 0 << 1 << Lines("CH 0: Low", dash, dash, dash, dash);
     QTest::newRow("level to the capture's end")
         << "01110111" << 2 << 7 << 1 << Lines("CH 2: High", dash, dash, dash, dash);
-    QTest::newRow("no rising edge after the pulse") << "0011100" << 0 << 3 << 1 << Lines("CH 0: High", "3 µs", dash, dash, dash);
+    QTest::newRow("no rising edge after the pulse")
+        << "0011100" << 0 << 3 << 1 << Lines("CH 0: High", "3 µs", dash, dash, dash);
     QTest::newRow("flat channel") << "1111111" << 3 << 3 << 1 << Lines("CH 3: High", dash, dash, dash, dash);
     QTest::newRow("scaled by the time per sample")
         << "01110110" << 0 << 2 << 16000 << Lines("CH 0: High", "48 ms", "64 ms", "15,625 Hz", "75 %");
