@@ -35,6 +35,8 @@ void TForm1::ShowCapture(capture::ShownCapture::Changes what)
         ZoomX4->setChecked(Capture.Zoom());
         ScrollBar1->setMaximum(capture::ScrollMaximum(Capture.Zoom()));
     }
+    if (what & Change::Samples)
+        LastEdgeStep = {}; // its edge may be gone
     if (what & Change::View) {
         ScrollBar1->setValue(Capture.ViewStart());
         SRStart->setText(QString::number(Capture.ViewStart()));

@@ -2,6 +2,9 @@
 // Moving the view, switching the zoom and the rate, and placing the markers.
 #include "window/Unit1.h"
 
+#include "capture/ViewSpan.h"
+#include "measure/Edges.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QScrollBar>
@@ -12,6 +15,12 @@ namespace {
 constexpr int WheelStep(bool zoom)
 {
     return zoom ? 4 : 16;
+}
+
+// The view's start that puts sample in its middle; the capture clamps it to the scroll range.
+constexpr int CentredOn(int sample, bool zoom)
+{
+    return sample - capture::SamplesPerView(zoom) / 2;
 }
 
 } // namespace
@@ -50,4 +59,23 @@ void TForm1::PaintBoxWheelTurned(int notches)
 {
     // Away from the user goes back towards sample 0, as the scroll bar itself does under the wheel.
     Capture.SetViewStart(Capture.ViewStart() - notches * WheelStep(Capture.Zoom()));
+}
+
+void TForm1::ScrollToTrigger()
+{
+    const std::int32_t trigger = Capture.TriggerPos();
+    if (trigger >= 0 && trigger < capture::SampleCount)
+        Capture.SetViewStart(CentredOn(trigger, Capture.Zoom()));
+}
+
+void TForm1::ScrollToEdge(bool forward)
+{
+    const bool stayed = LastEdgeStep.viewStart == Capture.ViewStart() && LastEdgeStep.zoom == Capture.Zoom();
+    const int from = stayed ? LastEdgeStep.sample : (Capture.ViewStart() + Capture.ViewEnd() + 1) / 2;
+    const std::optional<int> edge = forward ? measure::NextEdge(Capture.Samples(), MarkedChannel, from)
+                                            : measure::PreviousEdge(Capture.Samples(), MarkedChannel, from);
+    if (!edge)
+        return;
+    Capture.SetViewStart(CentredOn(*edge, Capture.Zoom()));
+    LastEdgeStep = {*edge, Capture.ViewStart(), Capture.Zoom()};
 }

@@ -4,6 +4,7 @@
 #include "capture/SampleRates.h"
 #include "capture/SamplingFile.h"
 #include "display/ViewGeometry.h"
+#include "display/Waveform.h"
 #include "interchange/StoreFormat.h"
 #include "platform/Colours.h"
 #include "platform/MaskEdit.h"
@@ -29,7 +30,6 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -279,17 +279,17 @@ void TForm1::ConnectHandlers()
     connect(TriggerMask, &platform::MaskEdit::Exited, this, &TForm1::TriggerMaskExit);
     connect(ZoomX4, &QCheckBox::clicked, this, &TForm1::ZoomX4Click);
     connect(Dekoder, &QToolButton::clicked, this, &TForm1::DekoderClick);
-    // Unchecked, a series ends once the capture under way is in; nothing else reacts at once.
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this), &QShortcut::activated, Wiederholen,
-            &QCheckBox::toggle);
     connect(BtnPort, &QToolButton::clicked, this, &TForm1::BtnPortClick);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
     connect(SampleRate, &QComboBox::currentIndexChanged, this, &TForm1::SampleRateChange);
     connect(PaintBox1, &window::PaintBox::MousePressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) {
+                if (const std::optional<int> channel = display::ChannelAtRow(pos.y()))
+                    MarkedChannel = *channel;
                 PaintBox1MouseDown(button, shift, pos.x(), pos.y());
             });
     PaintBox1->SetHint([this](QPoint pos) { return TraceFigures(pos); });
     for (window::PaintBox* area : {PaintBox1, PaintBox2})
         connect(area, &window::PaintBox::WheelTurned, this, &TForm1::PaintBoxWheelTurned);
+    ConnectShortcuts();
 }

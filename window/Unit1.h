@@ -16,6 +16,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMessageBox;
 class QScrollBar;
 class QToolButton;
 
@@ -116,6 +117,14 @@ public:
     void SampleRateChange();
     void PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void PaintBoxWheelTurned(int notches);
+    // Strg+J: the trigger in the middle of the view, as far as the view can go; nothing without one.
+    void ScrollToTrigger();
+    // Strg+Rechts / Strg+Links: the next or previous edge of the channel a marker was last set on
+    // (CH 0 before any) in the middle of the view. The first step goes from the view's middle;
+    // further ones from the edge last reached, while the view stays where that step put it.
+    void ScrollToEdge(bool forward);
+    // F1: every key of the program, in a box that stays open beside the windows.
+    void ShowKeyList();
 
     // Trigger mask entry.
     void TriggerMaskEnter();
@@ -139,6 +148,7 @@ public:
 private:
     void BuildLayout();
     void ConnectHandlers();
+    void ConnectShortcuts();
     // Brings the controls in line with the capture and draws it.
     void ShowCapture(capture::ShownCapture::Changes what);
 
@@ -171,6 +181,14 @@ private:
     // The mask the run under way was asked with; the field may change before its answer comes.
     std::uint8_t RequestedMask = 0;
     bool KeepFailureTold = false;
+    QMessageBox* KeyList = nullptr;
+    // The channel of the trace the last marker was set on, and where the last step by edges went.
+    int MarkedChannel = 0;
+    struct EdgeStep {
+        int sample = -1;
+        int viewStart = -1;
+        bool zoom = false;
+    } LastEdgeStep;
 
     // Remembers what the areas hold, so a scroll step draws only the samples that came in.
     display::ViewRenderer Renderer;
