@@ -21,6 +21,18 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+QPoint PointerPosition()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return {-1, -1};
+    xcb_connection_t* connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr), &std::free);
+    return reply ? QPoint(reply->root_x, reply->root_y) : QPoint(-1, -1);
+}
+
 } // namespace
 
 QString NetWmName(const QWidget* window)
@@ -55,10 +67,14 @@ QPoint ServerTopLeft(const QWidget* window)
 
 bool RealClick(QPoint globalPosition)
 {
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                              QString::number(globalPosition.x()), QString::number(globalPosition.y()),
-                              QStringLiteral("click"), QStringLiteral("1")}) == 0;
+    QStringList arguments;
+    // xdotool's synchronous move waits for the pointer to leave where it is, fifteen seconds in
+    // vain when it is there already.
+    if (PointerPosition() != globalPosition)
+        arguments << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(globalPosition.x())
+                  << QString::number(globalPosition.y());
+    arguments << QStringLiteral("click") << QStringLiteral("1");
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
 } // namespace testsupport
