@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/X11Window.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QWidget>
@@ -75,6 +76,17 @@ bool RealClick(QPoint globalPosition)
                   << QString::number(globalPosition.y());
     arguments << QStringLiteral("click") << QStringLiteral("1");
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+bool StoreScreenshotIfAsked(std::initializer_list<QWidget*> windows)
+{
+    const QString file = qEnvironmentVariable("QUELVARIN_SCREENSHOT");
+    if (file.isEmpty())
+        return true;
+    for (QWidget* window : windows)
+        window->repaint(); // drawn before the picture is taken, not later
+    QCoreApplication::processEvents();
+    return QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}) == 0;
 }
 
 } // namespace testsupport

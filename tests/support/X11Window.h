@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <initializer_list>
+
 class QWidget;
 
 namespace testsupport {
@@ -19,5 +21,9 @@ QPoint ServerTopLeft(const QWidget* window);
 // A press and release of the left button at a global position, made by the X server's test
 // extension (xdotool), so it reaches the program as a user's click does. False if xdotool failed.
 bool RealClick(QPoint globalPosition);
+
+// Where QUELVARIN_SCREENSHOT names a file, the whole screen goes there once the windows given
+// have drawn; false only if that was asked for and failed.
+bool StoreScreenshotIfAsked(std::initializer_list<QWidget*> windows);
 
 } // namespace testsupport

@@ -2,14 +2,12 @@
 // The decoder window on screens of common sizes, as the X server places it: never over the main
 // window's drawing areas or its scroll bar row, and scrolling what does not fit into the room left.
 // With QUELVARIN_SCREENSHOT set, the screen with both windows is stored there.
-#include "tests/support/PromptAnswer.h"
-#include "window/Unit1.h"
-
+#include "tests/support/Windows.h"
+#include "tests/support/X11Window.h"
 #include "window/DecoderWindow.h"
 #include "window/PaintBox.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -35,10 +33,9 @@ void DecoderPlacementX11Test::neverOverTheTraces()
 {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    testsupport::AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const std::unique_ptr<TForm1> opened = testsupport::OpenDisconnectedWindow();
+    QVERIFY(opened);
+    TForm1& form = *opened;
     form.DekoderClick();
     window::DecoderWindow* decoder = form.DecoderWindow();
     QVERIFY(decoder);
@@ -68,14 +65,7 @@ void DecoderPlacementX11Test::neverOverTheTraces()
     if (area->viewport()->height() < least)
         QVERIFY(area->verticalScrollBar()->maximum() > 0);
 
-    const QByteArray shot = qgetenv("QUELVARIN_SCREENSHOT");
-    if (!shot.isEmpty()) {
-        decoder->repaint();
-        form.repaint();
-        QCoreApplication::processEvents();
-        QProcess::execute(QStringLiteral("import"),
-                          {QStringLiteral("-window"), QStringLiteral("root"), QString::fromLocal8Bit(shot)});
-    }
+    QVERIFY(testsupport::StoreScreenshotIfAsked({decoder, &form}));
 }
 
 QTEST_MAIN(DecoderPlacementX11Test)

@@ -2,10 +2,9 @@
 // What the window system sees of the decoder window, on an X server of its own with the xcb
 // platform: a real click on "Dekoder" opens it, its title, and its place below the main window.
 // With QUELVARIN_SCREENSHOT set, the screen over the decoded demo capture is stored there.
-#include "tests/support/PromptAnswer.h"
-#include "window/Unit1.h"
-
 #include "sim/Answer.h"
+#include "tests/support/Windows.h"
+#include "tests/support/X11Window.h"
 #include "window/AnnotationStrip.h"
 #include "window/DecoderPanel.h"
 #include "window/DecoderWindow.h"
@@ -53,18 +52,16 @@ void DecoderWindowX11Test::realClickOpensTheWindowBelow()
 {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    testsupport::AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const std::unique_ptr<TForm1> opened = testsupport::OpenDisconnectedWindow();
+    QVERIFY(opened);
+    TForm1& form = *opened;
     form.SampleRate->setCurrentIndex(0);
     form.Capture.SetRecording(
         {sim::TriggeredCapture(sim::SourceFor(sim::Pattern::Demo, 0), sim::TriggerSearchSamples, 0).Samples, 0, 0, 0});
 
     // A click of the real pointer, through the X server.
     const QPoint centre = form.Dekoder->mapToGlobal(form.Dekoder->rect().center());
-    Output(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(centre.x()),
-                                       QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("1")});
+    QVERIFY(testsupport::RealClick(centre));
     QTRY_VERIFY_WITH_TIMEOUT(form.DecoderWindow() && form.DecoderWindow()->isVisible(), 20000);
     window::DecoderWindow* decoder = form.DecoderWindow();
     QVERIFY(QTest::qWaitForWindowExposed(decoder));
@@ -94,11 +91,7 @@ void DecoderWindowX11Test::realClickOpensTheWindowBelow()
                                    {}}}};
         panel->SetConfig({uart, spi});
         QVERIFY(shown.wait(20000));
-        decoder->repaint(); // drawn before the picture is taken, not later
-        form.repaint();
-        QCoreApplication::processEvents();
-        Output(QStringLiteral("import"),
-               {QStringLiteral("-window"), QStringLiteral("root"), QString::fromLocal8Bit(shot)});
+        QVERIFY(testsupport::StoreScreenshotIfAsked({decoder, &form}));
     }
 }
 

@@ -20,15 +20,15 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
+
 class RefusedClickTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void clickOnZoomIsLost_data();
-    void clickOnZoomIsLost();
-    void clickOnStartSendsNothing_data();
-    void clickOnStartSendsNothing();
+    void clickIsRefused_data();
+    void clickIsRefused();
 
 private:
     QTemporaryDir config_;
@@ -41,85 +41,50 @@ void RefusedClickTest::initTestCase()
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
 }
 
-void RefusedClickTest::clickOnZoomIsLost_data()
+void RefusedClickTest::clickIsRefused_data()
 {
+    QTest::addColumn<bool>("onStart");  // else on Zoom x4
     QTest::addColumn<QString>("digit"); // typed over the first position; empty: the position cleared
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("focusStays");
     QTest::addColumn<QString>("maskAfter");
-    QTest::newRow("blank position") << QString()
-                                    << "Ungültiger Eingabewert. Benutzen Sie die ESC-Taste, um die Änderungen "
-                                       "rückgängig zu machen."
-                                    << true << "_0000000";
-    QTest::newRow("not binary") << "2"
-                                << "kein Binärwert!" << false << "00000000";
+    const QString blank = QStringLiteral("Ungültiger Eingabewert. Benutzen Sie die ESC-Taste, um die Änderungen "
+                                         "rückgängig zu machen.");
+    const QString notBinary = QStringLiteral("kein Binärwert!");
+    QTest::newRow("Zoom x4, blank position") << false << QString() << blank << true << "_0000000";
+    QTest::newRow("Zoom x4, not binary") << false << "2" << notBinary << false << "00000000";
+    // Start takes no focus, so the field keeps it whichever check refused the text.
+    QTest::newRow("Start, blank position") << true << QString() << blank << true << "_0000000";
+    QTest::newRow("Start, not binary") << true << "2" << notBinary << true << "00000000";
 }
 
-void RefusedClickTest::clickOnZoomIsLost()
+void RefusedClickTest::clickIsRefused()
 {
+    QFETCH(bool, onStart);
     QFETCH(QString, digit);
     QFETCH(QString, message);
     QFETCH(bool, focusStays);
     QFETCH(QString, maskAfter);
-    testsupport::CancelPrompt();
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-
-    platform::MaskEdit* mask = form.TriggerMask;
-    QVERIFY(testsupport::RealClick(mask->mapToGlobal(mask->rect().center())));
-    QTRY_VERIFY(mask->hasFocus());
-    QTest::keyClick(mask, Qt::Key_Home);
-    if (digit.isEmpty())
-        QTest::keyClick(mask, Qt::Key_Delete);
-    else
-        QTest::keyClicks(mask, digit);
-
-    QString shown;
-    testsupport::OnNextModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        QVERIFY(box);
-        shown = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
-    QVERIFY(testsupport::RealClick(form.ZoomX4->mapToGlobal(QPoint(6, form.ZoomX4->height() / 2))));
-    QTRY_COMPARE(shown, message);
-    QTRY_VERIFY(!QApplication::activeModalWidget());
-    QTRY_VERIFY(form.isActiveWindow());
-
-    QVERIFY(!form.ZoomX4->isChecked());
-    QCOMPARE(form.Capture.ViewEnd(), 447);
-    QCOMPARE(mask->displayText(), maskAfter);
-    if (focusStays)
-        QTRY_VERIFY(mask->hasFocus());
-}
-
-void RefusedClickTest::clickOnStartSendsNothing_data()
-{
-    clickOnZoomIsLost_data();
-}
-
-void RefusedClickTest::clickOnStartSendsNothing()
-{
-    QFETCH(QString, digit);
-    QFETCH(QString, message);
-    QFETCH(QString, maskAfter);
-    sim::Device device;
-    QVERIFY(device.IsOpen());
-    const QString link = devlink::PortLinkFolder() + QStringLiteral("/COM6");
-    QVERIFY(QDir().mkpath(devlink::PortLinkFolder()));
-    QFile::remove(link);
-    QVERIFY(QFile::link(device.SlavePath(), link));
-    testsupport::AcceptPrompt(QStringLiteral("COM6:19200,N,8,1"));
+    // Start acts only on a connected port: there a device listens for what it might send.
+    std::unique_ptr<sim::Device> device;
+    if (onStart) {
+        device = std::make_unique<sim::Device>();
+        QVERIFY(device->IsOpen());
+        const QString link = devlink::PortLinkFolder() + QStringLiteral("/COM6");
+        QVERIFY(QDir().mkpath(devlink::PortLinkFolder()));
+        QFile::remove(link);
+        QVERIFY(QFile::link(device->SlavePath(), link));
+        testsupport::AcceptPrompt(QStringLiteral("COM6:19200,N,8,1"));
+    } else {
+        testsupport::CancelPrompt();
+    }
     { // the window and its port go before the device, so the line is never seen lost
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QVERIFY(form.Startsampling->isEnabled());
+        QCOMPARE(form.Startsampling->isEnabled(), onStart);
 
         platform::MaskEdit* mask = form.TriggerMask;
         QVERIFY(testsupport::RealClick(mask->mapToGlobal(mask->rect().center())));
@@ -137,15 +102,22 @@ void RefusedClickTest::clickOnStartSendsNothing()
             shown = box->text();
             box->button(QMessageBox::Ok)->click();
         });
-        QVERIFY(testsupport::RealClick(form.Startsampling->mapToGlobal(form.Startsampling->rect().center())));
+        const QPoint target = onStart ? form.Startsampling->mapToGlobal(form.Startsampling->rect().center())
+                                      : form.ZoomX4->mapToGlobal(QPoint(6, form.ZoomX4->height() / 2));
+        QVERIFY(testsupport::RealClick(target));
         QTRY_COMPARE(shown, message);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QTRY_VERIFY(form.isActiveWindow());
 
+        // Neither control acted.
+        QVERIFY(!form.ZoomX4->isChecked());
+        QCOMPARE(form.Capture.ViewEnd(), 447);
         QVERIFY(!form.RunInProgress());
         QCOMPARE(mask->displayText(), maskAfter);
-        QTRY_VERIFY(mask->hasFocus());
-        QCOMPARE(device.Received(), QByteArray());
+        if (focusStays)
+            QTRY_VERIFY(mask->hasFocus());
+        if (device)
+            QCOMPARE(device->Received(), QByteArray());
     }
 }
 
