@@ -8,8 +8,6 @@
 #include "window/MeasurementsPanel.h"
 #include "window/WindowPlacement.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -59,27 +57,12 @@ void DecoderWindow::Measure()
 void DecoderWindow::ShowInFront()
 {
     if (!Placed) {
-        PlaceBelow(*MainWindow);
+        PlaceBelowMainWindow(*this, *MainWindow, LeastHeight);
         Placed = true;
     }
     show();
     raise();
     activateWindow();
-}
-
-void DecoderWindow::PlaceBelow(const QWidget& mainWindow)
-{
-    const QScreen* screen = mainWindow.screen() ? mainWindow.screen() : QGuiApplication::primaryScreen();
-    if (!screen) {
-        move(mainWindow.frameGeometry().bottomLeft() + QPoint(0, 1));
-        return;
-    }
-    // Not shown yet, this window has no frame: it will get the one the main window has.
-    const QSize frame = mainWindow.frameGeometry().size() - mainWindow.size();
-    const QRect placed = PlacedBelow(screen->availableGeometry(), mainWindow.frameGeometry(), size() + frame,
-                                     frame.height() + LeastHeight);
-    resize(placed.size() - frame);
-    move(placed.topLeft());
 }
 
 } // namespace window

@@ -33,7 +33,6 @@ public:
     static constexpr int LeastHeight = 100;
 
 private:
-    void PlaceBelow(const QWidget& mainWindow);
     // Over the markers' range of what the main window shows now.
     void Measure();
 

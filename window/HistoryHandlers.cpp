@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Keeping every capture in the history, and telling once when that fails.
+// Keeping every capture in the history, telling once when that fails, and the "Aufnahmen" button.
 #include "window/Unit1.h"
 
 #include "window/HistoryBrowser.h"
+#include "window/HistoryWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -29,4 +30,11 @@ void TForm1::KeepFailed(const QString& reason)
     box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
+}
+
+void TForm1::AufnahmenClick()
+{
+    if (!Recordings)
+        Recordings = new window::HistoryWindow(this, *Kept);
+    Recordings->ShowInFront();
 }

@@ -15,6 +15,7 @@ void TForm1::ConnectShortcuts()
     BtnStore->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     BtnLoad->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     Dekoder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    Aufnahmen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     const auto shortcut = [this](QKeyCombination keys, auto handler) {
         auto* made = new QShortcut(QKeySequence(keys), this);
         connect(made, &QShortcut::activated, this, handler);
@@ -25,6 +26,9 @@ void TForm1::ConnectShortcuts()
     shortcut(Qt::CTRL | Qt::Key_J, &TForm1::ScrollToTrigger);
     shortcut(Qt::CTRL | Qt::Key_Right, [this] { ScrollToEdge(true); });
     shortcut(Qt::CTRL | Qt::Key_Left, [this] { ScrollToEdge(false); });
+    // Back to older captures and forward to newer ones, as a browser's history goes.
+    shortcut(Qt::ALT | Qt::Key_Left, [this] { Kept->Step(1); });
+    shortcut(Qt::ALT | Qt::Key_Right, [this] { Kept->Step(-1); });
     // From the decoder window too.
     shortcut(Qt::Key_F1, &TForm1::ShowKeyList)->setContext(Qt::ApplicationShortcut);
 }

@@ -15,6 +15,7 @@
 #include "window/DecoderWindow.h"
 #include "window/DialogCompletion.h"
 #include "window/HistoryBrowser.h"
+#include "window/HistoryWindow.h"
 #include "window/PaintBox.h"
 #include "window/Pictures.h"
 #include "window/WindowFont.h"
@@ -125,7 +126,8 @@ TForm1::~TForm1()
 {
     // The decoder window follows the capture, which goes before the window's children do.
     delete Decoder;
-    // Stores what is still waiting to be kept.
+    // Stores what is still waiting to be kept; the window that lists it goes first.
+    delete Recordings;
     delete Kept;
 }
 
@@ -207,6 +209,14 @@ void TForm1::BuildLayout()
     Dekoder->setFont(window::BoldFont());
     Dekoder->setAutoRaise(true);
 
+    // Under Dekoder, in what the panel leaves below it.
+    Aufnahmen = Place(new QToolButton(ButtonPanel), "Aufnahmen", 1324, 41, 68, 15);
+    Aufnahmen->setFocusPolicy(Qt::NoFocus);
+    Aufnahmen->setText(QStringLiteral("Aufnahmen"));
+    Aufnahmen->setFont(window::BoldFont());
+    Aufnahmen->setAutoRaise(true);
+    Aufnahmen->setToolTip(QStringLiteral("Die letzten Aufnahmen (Strg+H)"));
+
     BtnPort = SpeedButton(ButtonPanel, "BtnPort", 1196, 42);
     BtnPort->setText(QStringLiteral("Port …"));
     BtnPort->setFont(window::BoldFont());
@@ -279,6 +289,7 @@ void TForm1::ConnectHandlers()
     connect(TriggerMask, &platform::MaskEdit::Exited, this, &TForm1::TriggerMaskExit);
     connect(ZoomX4, &QCheckBox::clicked, this, &TForm1::ZoomX4Click);
     connect(Dekoder, &QToolButton::clicked, this, &TForm1::DekoderClick);
+    connect(Aufnahmen, &QToolButton::clicked, this, &TForm1::AufnahmenClick);
     connect(BtnPort, &QToolButton::clicked, this, &TForm1::BtnPortClick);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TForm1::ScrollBar1Change);
     connect(SampleRate, &QComboBox::currentIndexChanged, this, &TForm1::SampleRateChange);

@@ -29,6 +29,7 @@ class RS232;
 namespace window {
 class DecoderWindow;
 class HistoryBrowser;
+class HistoryWindow;
 class PaintBox;
 } // namespace window
 
@@ -77,6 +78,7 @@ public:
     QCheckBox* ZoomX4 = nullptr;
     QCheckBox* Wiederholen = nullptr;
     QToolButton* Dekoder = nullptr;
+    QToolButton* Aufnahmen = nullptr;
     QToolButton* BtnPort = nullptr;
     window::PaintBox* PaintBox1 = nullptr;
     window::PaintBox* PaintBox2 = nullptr;
@@ -144,6 +146,10 @@ public:
 
     // The history of captures: every complete capture and every file loaded is kept there.
     window::HistoryBrowser* History() const { return Kept; }
+    // The "Aufnahmen" window lists it; choosing a capture there, or stepping to one with
+    // Alt+Links (older) and Alt+Rechts (newer), shows it as loading it would.
+    void AufnahmenClick();
+    window::HistoryWindow* HistoryWindow() const { return Recordings; }
 
 private:
     void BuildLayout();
@@ -178,6 +184,7 @@ private:
     QElapsedTimer LastRunEnded;
     window::DecoderWindow* Decoder = nullptr;
     window::HistoryBrowser* Kept = nullptr;
+    window::HistoryWindow* Recordings = nullptr;
     // The mask the run under way was asked with; the field may change before its answer comes.
     std::uint8_t RequestedMask = 0;
     bool KeepFailureTold = false;

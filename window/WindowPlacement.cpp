@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/WindowPlacement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
 #include <algorithm>
 
 namespace window {
@@ -23,6 +27,21 @@ QRect PlacedBelow(const QRect& available, const QRect& above, const QSize& wante
         return {left, available.bottom() + 1 - height, width, height};
     }
     return {left, top, width, std::min(wanted.height(), room)};
+}
+
+void PlaceBelowMainWindow(QWidget& window, const QWidget& mainWindow, int leastHeight)
+{
+    const QScreen* screen = mainWindow.screen() ? mainWindow.screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        window.move(mainWindow.frameGeometry().bottomLeft() + QPoint(0, 1));
+        return;
+    }
+    // Not shown yet, the window has no frame: it will get the one the main window has.
+    const QSize frame = mainWindow.frameGeometry().size() - mainWindow.size();
+    const QRect placed = PlacedBelow(screen->availableGeometry(), mainWindow.frameGeometry(), window.size() + frame,
+                                     frame.height() + leastHeight);
+    window.resize(placed.size() - frame);
+    window.move(placed.topLeft());
 }
 
 } // namespace window

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QSize>
 
+class QWidget;
+
 namespace window {
 
 // Centred in the screen's available area; along a direction in which the window is larger than
@@ -18,5 +20,9 @@ QPoint PlacedTopLeft(const QRect& available, const QSize& window);
 // Only where the room below holds less than minimumHeight does it lie at the area's bottom instead,
 // over the one above, since a window of no height would be lost.
 QRect PlacedBelow(const QRect& available, const QRect& above, const QSize& wanted, int minimumHeight);
+
+// Moves and sizes a window not shown yet below the main window, by PlacedBelow on the main
+// window's screen; its client area is not worth placing there below leastHeight.
+void PlaceBelowMainWindow(QWidget& window, const QWidget& mainWindow, int leastHeight);
 
 } // namespace window

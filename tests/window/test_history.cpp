@@ -10,6 +10,7 @@
 #include "tests/support/DialogScript.h"
 #include "tests/support/TestCaptures.h"
 #include "tests/support/Wait.h"
+#include "tests/window/KeptHistory.h"
 #include "window/Application.h"
 #include "window/HistoryBrowser.h"
 #include "window/HistoryModel.h"
@@ -41,20 +42,7 @@ capture::Recording Taken(int n)
     return {testsupport::Pattern(n + 1), 7 * n, 0, 0};
 }
 
-// Keeping on, into a history of the test's own.
-class KeptHere {
-public:
-    explicit KeptHere(const QString& dataHome)
-    {
-        qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
-        qputenv("QUELVARIN_KEEP", "1");
-    }
-    ~KeptHere()
-    {
-        qputenv("QUELVARIN_KEEP", "0");
-        qunsetenv("XDG_DATA_HOME");
-    }
-};
+using testsupport::KeptHere;
 
 int Rows(TForm1& form)
 {

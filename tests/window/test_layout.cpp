@@ -111,6 +111,8 @@ void LayoutTest::controls_data()
     row("TPos", "platform::ReadoutEdit", "Status", {184, 16, 85, 21}, "Trigger 0", "Trigger Position", true);
     row("ZoomX4", "QCheckBox", "ButtonPanel", {1240, 18, 81, 17}, "Zoom x4", {}, true);
     row("Wiederholen", "QCheckBox", "ButtonPanel", {1240, 36, 81, 17}, "Wiederholen", {}, true);
+    row("Aufnahmen", "QToolButton", "ButtonPanel", {1324, 41, 68, 15}, "Aufnahmen",
+        QStringLiteral("Die letzten Aufnahmen (Strg+H)"), true);
     row("BtnPort", "QToolButton", "ButtonPanel", {1196, 16, 42, 25}, QStringLiteral("Port …"),
         QStringLiteral("Anderen Port wählen (Strg+P)"), true);
     row("PaintBox1", "window::PaintBox", "Form1", {2, 64, 1344, 197}, {}, "rechts/links Klick setzt Marker", false);
