@@ -2,6 +2,7 @@
 // The main window's shortcuts, and the list of every key that F1 shows.
 #include "window/Unit1.h"
 
+#include "window/HistoryBrowser.h"
 #include "window/KeyList.h"
 
 #include <QCheckBox>
