@@ -43,7 +43,7 @@ std::vector<QStringList> InstanceNames(const decode::DecodeConfig& config)
 
 std::variant<AnnotationChoice, QString> AnnotationChoice::FromArguments(const QStringList& arguments,
                                                                         const decode::DecodeConfig& config,
-                                                                        const FindDecoderFunction& find)
+                                                                        const decode::FindFunction& find)
 {
     AnnotationChoice choice;
     if (arguments.isEmpty())

@@ -3,8 +3,8 @@
 // -A arguments "uart=rx-data:tx-data,spi" that keep some classes of some decoders.
 #pragma once
 
-#include "cli/DecoderArguments.h"
 #include "decode/DecodeRun.h"
+#include "decode/StackArguments.h"
 
 #include <map>
 #include <optional>
@@ -27,7 +27,7 @@ public:
     // A DECODER is an instance name or a decoder's id (all its instances); a CLASS is one of its
     // annotation classes or rows. The fault, if any, is one line.
     static std::variant<AnnotationChoice, QString>
-    FromArguments(const QStringList& arguments, const decode::DecodeConfig& config, const FindDecoderFunction& find);
+    FromArguments(const QStringList& arguments, const decode::DecodeConfig& config, const decode::FindFunction& find);
 
     bool Shows(const decode::Annotation& annotation) const;
 

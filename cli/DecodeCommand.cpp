@@ -3,13 +3,13 @@
 
 #include "capture/SampleRates.h"
 #include "cli/AnnotationChoice.h"
-#include "cli/DecoderArguments.h"
 #include "cli/FileErrors.h"
 #include "cli/InterruptNotifier.h"
 #include "cli/Records.h"
 #include "decode/DecodeTexts.h"
 #include "decode/DecoderCatalog.h"
 #include "decode/DecoderClient.h"
+#include "decode/StackArguments.h"
 
 #include <cstdio>
 
@@ -133,7 +133,7 @@ int RunDecode(const DecodeArguments& arguments)
         PrintError(QStringLiteral("decoders unavailable: %1").arg(decode::InEnglish(*failure)));
         return 1;
     }
-    auto resolved = StacksFromArguments(arguments.Decoders, decode::FindDecoder);
+    auto resolved = decode::StacksFromArguments(arguments.Decoders, decode::FindDecoder);
     if (const auto* fault = std::get_if<QString>(&resolved)) {
         PrintError(*fault);
         return 2;

@@ -7,8 +7,8 @@
 #include "cli/AnnotationChoice.h"
 #include "cli/ArgumentTexts.h"
 #include "cli/CliArguments.h"
-#include "cli/DecoderArguments.h"
 #include "cli/RateArgument.h"
+#include "decode/StackArguments.h"
 #include "fuzz/FuzzCheck.h"
 #include "link/MaskTextToByte.h"
 
@@ -95,7 +95,7 @@ const decode::DecoderInfo* FakeDecoder(const QString& id)
 
 void CheckDecoderSpecs(const QStringList& lines)
 {
-    const auto stacks = cli::StacksFromArguments(lines, FakeDecoder);
+    const auto stacks = decode::StacksFromArguments(lines, FakeDecoder);
     if (const auto* fault = std::get_if<QString>(&stacks)) {
         FUZZ_CHECK(!fault->isEmpty() && !fault->contains(u'\n'));
         return;

@@ -2,7 +2,7 @@
 // Fuzzes the -P arguments of quelvarin-cli decode and the option resolution behind them, over a
 // small catalog made here, so the decoder library is not needed: what the parser accepts passes
 // every check that comes before a run, and every value it keeps reads back as itself.
-#include "cli/DecoderArguments.h"
+#include "decode/StackArguments.h"
 #include "decode/StackCheck.h"
 #include "fuzz/FuzzCheck.h"
 
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const QStringList arguments = text.split(u'\n');
-    const auto parsed = cli::StacksFromArguments(arguments, Find);
+    const auto parsed = decode::StacksFromArguments(arguments, Find);
     if (const auto* fault = std::get_if<QString>(&parsed)) {
         FUZZ_CHECK(!fault->isEmpty());
         return 0;

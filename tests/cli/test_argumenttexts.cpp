@@ -118,7 +118,7 @@ const decode::DecoderInfo* FakeDecoder(const QString& id)
 
 decode::DecodeConfig Config(const QStringList& stacks)
 {
-    return std::get<decode::DecodeConfig>(cli::StacksFromArguments(stacks, FakeDecoder));
+    return std::get<decode::DecodeConfig>(decode::StacksFromArguments(stacks, FakeDecoder));
 }
 
 } // namespace

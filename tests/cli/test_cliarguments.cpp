@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quelvarin-cli's command line: what each form asks for, and which forms are bad usage.
 #include "cli/CliArguments.h"
-#include "cli/DecoderArguments.h"
 #include "cli/RateArgument.h"
+#include "decode/StackArguments.h"
 #include "platform/Version.h"
 
 #include <QTest>
@@ -267,7 +267,7 @@ const decode::DecoderInfo* FakeDecoder(const QString& id)
 
 void CliArgumentsTest::decoderStacks()
 {
-    const auto config = cli::StacksFromArguments(
+    const auto config = decode::StacksFromArguments(
         {QStringLiteral("uart:rx=CH0:tx=d7:baudrate=0x186A0"), QStringLiteral("uart:rx=3,words:width=16")},
         FakeDecoder);
     QVERIFY(std::holds_alternative<decode::DecodeConfig>(config));
@@ -310,7 +310,7 @@ void CliArgumentsTest::decoderFaults()
 {
     QFETCH(QString, argument);
     QFETCH(QString, fault);
-    const auto config = cli::StacksFromArguments({argument}, FakeDecoder);
+    const auto config = decode::StacksFromArguments({argument}, FakeDecoder);
     QVERIFY(std::holds_alternative<QString>(config));
     QCOMPARE(std::get<QString>(config), fault);
 }
