@@ -37,12 +37,17 @@ QString DevicePathFromPath(const QString& path)
 
 } // namespace
 
-QString PortLinkFolder()
+QString ConfigFolder()
 {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty())
         config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/quelvarin/ports");
+    return config + QStringLiteral("/quelvarin");
+}
+
+QString PortLinkFolder()
+{
+    return ConfigFolder() + QStringLiteral("/ports");
 }
 
 QString PortDevicePath(const QString& portName)

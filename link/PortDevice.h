@@ -8,6 +8,9 @@
 
 namespace devlink {
 
+// The program's per-user settings folder: ${XDG_CONFIG_HOME:-$HOME/.config}/quelvarin.
+QString ConfigFolder();
+
 // The folder of per-user port links: ${XDG_CONFIG_HOME:-$HOME/.config}/quelvarin/ports.
 QString PortLinkFolder();
 

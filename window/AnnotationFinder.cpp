@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/AnnotationFinder.h"
 
+#include "window/Remembered.h"
+
 #include "capture/FileStore.h"
 #include "decode/AnnotationTable.h"
 #include "decode/DecoderCatalog.h"
@@ -233,10 +235,12 @@ void AnnotationFinder::ShowHits()
 void AnnotationFinder::CsvClick()
 {
     const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Tabelle speichern"), QString(),
+        QFileDialog::getSaveFileName(this, QStringLiteral("Tabelle speichern"), RememberedFolder(TableFolderName),
                                      QStringLiteral("CSV (*.csv)"), nullptr, QFileDialog::DontUseNativeDialog);
-    if (!path.isEmpty())
-        StoreCsv(path);
+    if (path.isEmpty())
+        return;
+    RememberFolderOf(TableFolderName, path);
+    StoreCsv(path);
 }
 
 void AnnotationFinder::StoreCsv(const QString& path)

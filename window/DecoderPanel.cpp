@@ -48,7 +48,7 @@ DecoderPanel::DecoderPanel(capture::ShownCapture& shown, int stripIndent, QWidge
         if (!item)
             return;
         Stacks[item->data(StackRole).toUInt()].layers[item->data(LayerRole).toUInt()] = setup;
-        Redecode();
+        Edited();
     });
     // Only where the list has the focus: elsewhere Entf edits text.
     connect(new QShortcut(QKeySequence::Delete, Layers, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated,
@@ -124,7 +124,7 @@ void DecoderPanel::AddDecoder()
         return;
     Stacks.push_back({{{chosen->data(Qt::UserRole).toString(), {}, {}}}});
     ListLayers(int(Stacks.size()) - 1, 0);
-    Redecode();
+    Edited();
 }
 
 void DecoderPanel::StackDecoder()
@@ -137,7 +137,7 @@ void DecoderPanel::StackDecoder()
     auto& layers = Stacks[std::size_t(stack)].layers;
     layers.push_back({chosen->data(Qt::UserRole).toString(), {}, {}});
     ListLayers(stack, int(layers.size()) - 1);
-    Redecode();
+    Edited();
 }
 
 void DecoderPanel::RemoveLayer()
@@ -153,7 +153,7 @@ void DecoderPanel::RemoveLayer()
     if (layers.empty())
         Stacks.erase(Stacks.begin() + stack);
     ListLayers(0, 0);
-    Redecode();
+    Edited();
 }
 
 void DecoderPanel::ListLayers(int selectStack, int selectLayer)
@@ -216,6 +216,12 @@ void DecoderPanel::FollowCapture(capture::ShownCapture::Changes what)
         FollowView();
     if (what & (Changes(Change::View) | Change::Zoom | Change::Markers))
         FollowMarkers();
+}
+
+void DecoderPanel::Edited()
+{
+    Redecode();
+    emit StacksEdited();
 }
 
 void DecoderPanel::Redecode()

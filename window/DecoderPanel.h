@@ -57,6 +57,8 @@ public:
 
 signals:
     void DecodersListed(); // the installed decoders are in Available
+    // The user added, stacked, removed or set up a decoder; SetConfig emits nothing.
+    void StacksEdited();
     // A result of the newest run was shown.
     void ResultShown();
 
@@ -69,6 +71,8 @@ private:
     void ShowChosenLayer();
     void UpdateButtons();
     void Redecode();
+    // After a change of the stacks by the user.
+    void Edited();
     void FollowCapture(capture::ShownCapture::Changes what);
     void ShowResult(quint64 request, const decode::DecodeResult& result);
     void FollowView();

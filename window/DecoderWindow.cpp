@@ -8,6 +8,7 @@
 #include "window/MeasurementsPanel.h"
 #include "window/WindowPlacement.h"
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -34,8 +35,15 @@ DecoderWindow::DecoderWindow(QWidget* mainWindow, capture::ShownCapture& shown, 
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(Parts);
+    SettingsFaults = new QLabel(this);
+    SettingsFaults->setObjectName(QStringLiteral("SettingsFaults"));
+    SettingsFaults->setWordWrap(true);
+    SettingsFaults->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SettingsFaults->setContentsMargins(6, 4, 6, 4);
+    SettingsFaults->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(SettingsFaults);
     layout->addWidget(area);
     // Wide enough for the strip and its row names beside the digital area's columns.
     resize(std::max(mainWindow->width(), stripIndent + Decoders->Strip->width() + 24),
@@ -52,6 +60,20 @@ void DecoderWindow::Measure()
         Capture.Samples(),
         measure::RangeBetweenMarkers(underMarker(Capture.Marker1X()), underMarker(Capture.Marker2X())),
         Capture.RateIndex(), Capture.TriggerPos());
+}
+
+bool DecoderWindow::RestorePlacement(const QByteArray& geometry)
+{
+    if (geometry.isEmpty() || !restoreGeometry(geometry))
+        return false;
+    Placed = true;
+    return true;
+}
+
+void DecoderWindow::ShowSettingsFaults(const QStringList& faults)
+{
+    SettingsFaults->setText(QStringLiteral("Aus quelvarin.conf nicht übernommen:\n") + faults.join(u'\n'));
+    SettingsFaults->setVisible(!faults.isEmpty());
 }
 
 void DecoderWindow::ShowInFront()

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class MeasurementsPanel;
+class QLabel;
 class QSplitter;
 
 namespace window {
@@ -28,6 +29,13 @@ public:
 
     // Shows the window, placing it the first time, and brings it to the front.
     void ShowInFront();
+    // Where the window was last time, as saveGeometry gave it; placed there instead of below the
+    // main window. False, and placed as usual, when it cannot be restored.
+    bool RestorePlacement(const QByteArray& geometry);
+    // What of the remembered settings was not taken over, one line each, above the parts.
+    void ShowSettingsFaults(const QStringList& faults);
+
+    QLabel* SettingsFaults = nullptr;
 
     // Below this height the window is not worth placing below the main window.
     static constexpr int LeastHeight = 100;

@@ -10,6 +10,7 @@
 #include "interchange/StoreFormat.h"
 #include "platform/ErrorBox.h"
 #include "window/PaintBox.h"
+#include "window/Remembered.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -20,11 +21,15 @@
 
 namespace {
 
-QString ChosenFile(QFileDialog* dialog)
+// The dialog's folder is kept for the next session under its name.
+QString ChosenFile(QFileDialog* dialog, const QString& remembered)
 {
     if (dialog->exec() != QDialog::Accepted)
         return {};
-    return dialog->selectedFiles().value(0);
+    const QString path = dialog->selectedFiles().value(0);
+    if (!path.isEmpty())
+        window::RememberFolderOf(remembered, path);
+    return path;
 }
 
 // The capture as it was shown when Store was pressed; a run may end while the dialog is open.
@@ -63,7 +68,7 @@ QByteArray FileContent(interchange::StoreFormat format, const StoredCapture& sho
 void TForm1::BtnStoreClick()
 {
     const StoredCapture shown{Capture.Whole(), ShownPicture(*this)};
-    const QString path = ChosenFile(SaveDialog1());
+    const QString path = ChosenFile(SaveDialog1(), window::SaveFolderName);
     if (path.isEmpty())
         return;
 
@@ -76,7 +81,7 @@ void TForm1::BtnLoadClick()
 {
     if (RunInProgress())
         return;
-    const QString path = ChosenFile(OpenDialog1());
+    const QString path = ChosenFile(OpenDialog1(), window::LoadFolderName);
     if (path.isEmpty())
         return;
 

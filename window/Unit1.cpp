@@ -18,6 +18,7 @@
 #include "window/HistoryWindow.h"
 #include "window/PaintBox.h"
 #include "window/Pictures.h"
+#include "window/Remembered.h"
 #include "window/WindowFont.h"
 #include "window/WindowPlacement.h"
 
@@ -120,6 +121,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     // From here on every change of the capture is shown; FormCreate's are drawn once below.
     connect(&Capture, &capture::ShownCapture::Changed, this, &TForm1::ShowCapture);
     DrawCapture(Capture.ViewStart(), Capture.ViewEnd());
+    RestoreWindows();
 }
 
 TForm1::~TForm1()
@@ -265,6 +267,8 @@ QFileDialog* TForm1::OpenDialog1()
         OpenDialog1Built = SamplingDialog(this, "OpenDialog1", QStringLiteral("Sampling laden"));
         OpenDialog1Built->setAcceptMode(QFileDialog::AcceptOpen);
         OpenDialog1Built->setFileMode(QFileDialog::AnyFile); // a name that does not exist may be typed
+        if (const QString folder = window::RememberedFolder(window::LoadFolderName); !folder.isEmpty())
+            OpenDialog1Built->setDirectory(folder);
     }
     return OpenDialog1Built;
 }
@@ -276,6 +280,8 @@ QFileDialog* TForm1::SaveDialog1()
         SaveDialog1Built->setAcceptMode(QFileDialog::AcceptSave);
         SaveDialog1Built->setFileMode(QFileDialog::AnyFile);
         SaveDialog1Built->setNameFilters(interchange::StoreFileFilters());
+        if (const QString folder = window::RememberedFolder(window::SaveFolderName); !folder.isEmpty())
+            SaveDialog1Built->setDirectory(folder);
     }
     return SaveDialog1Built;
 }

@@ -151,10 +151,18 @@ public:
     void AufnahmenClick();
     window::HistoryWindow* HistoryWindow() const { return Recordings; }
 
+protected:
+    // Keeps whether the decoder window is open, and where.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void BuildLayout();
     void ConnectHandlers();
     void ConnectShortcuts();
+    // What the last session left: the decoder window opened again if it was open.
+    void RestoreWindows();
+    // The remembered stacks into the decoder window, once it lists its decoders.
+    void RestoreStacks();
     // Brings the controls in line with the capture and draws it.
     void ShowCapture(capture::ShownCapture::Changes what);
 

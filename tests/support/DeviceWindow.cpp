@@ -40,12 +40,15 @@ private:
 
 } // namespace
 
-DeviceWindow::DeviceWindow(const sim::DeviceOptions& options, int readTimeoutConstant)
+DeviceWindow::DeviceWindow(const sim::DeviceOptions& options, int readTimeoutConstant,
+                           const std::function<void()>& beforeStart)
     : device_(std::make_unique<sim::Device>(options))
 {
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     QDir().mkpath(devlink::PortLinkFolder());
     QFile::link(device_->SlavePath(), devlink::PortLinkFolder() + QStringLiteral("/COM6"));
+    if (beforeStart)
+        beforeStart();
     AcceptPrompt(QStringLiteral("COM6:19200,N,8,1"));
     form_ = std::make_unique<TForm1>();
     form_->SerialLink().SetPortTimeouts(readTimeoutConstant);

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -17,8 +18,10 @@ namespace testsupport {
 class DeviceWindow {
 public:
     // readTimeoutConstant: the c of SetPortTimeouts; small values keep runs with missing bytes quick.
+    // beforeStart runs once the window's settings folder is set, before the window starts.
     explicit DeviceWindow(const sim::DeviceOptions& options = {},
-                          int readTimeoutConstant = devlink::RS232::ReadTimeoutConstant);
+                          int readTimeoutConstant = devlink::RS232::ReadTimeoutConstant,
+                          const std::function<void()>& beforeStart = {});
     ~DeviceWindow();
 
     TForm1& Form() { return *form_; }

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QSet>
 #include <QShortcut>
 #include <QTemporaryDir>
@@ -81,6 +82,7 @@ private slots:
     void edgesOfTheMarkedChannel();
     void edgeStepsGoOnWhereTheViewCannotFollow();
     void noFurtherEdgeLeavesTheView();
+    void edgeKeysOverTheFocusedScrollBar();
 
 private:
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
@@ -225,6 +227,21 @@ void KeysTest::noFurtherEdgeLeavesTheView()
     QCOMPARE(ViewMiddle(), edges.front() - 10);
     Key(Qt::Key_Right);
     QCOMPARE(ViewMiddle(), edges.front());
+}
+
+void KeysTest::edgeKeysOverTheFocusedScrollBar()
+{
+    // With the focus in the scroll bar, Strg+Rechts is the window's, Rechts the bar's.
+    QTest::mouseClick(form_->PaintBox1, Qt::RightButton, {}, {30, Ch1Row});
+    form_->ScrollBar1->setFocus();
+    QTRY_VERIFY(form_->ScrollBar1->hasFocus());
+    form_->Capture.SetViewStart(500);
+    QTest::keyClick(form_->ScrollBar1, Qt::Key_Right, Qt::ControlModifier);
+    const std::vector<int> edges = EdgesOf(demo_, 1);
+    QCOMPARE(ViewMiddle(), *std::upper_bound(edges.begin(), edges.end(), 724));
+    const int start = form_->Capture.ViewStart();
+    QTest::keyClick(form_->ScrollBar1, Qt::Key_Right);
+    QCOMPARE(std::abs(form_->Capture.ViewStart() - start), 1);
 }
 
 QTEST_MAIN(KeysTest)
