@@ -115,9 +115,16 @@ std::optional<platform::IoError> CaptureHistory::Keep(const Recording& taken, co
 {
     if (!QDir().mkpath(folder_))
         return platform::IoError{platform::IoAccessDenied};
-    const QStringList names = Names();
-    const qulonglong next = names.isEmpty() ? 1 : names.back().toULongLong() + 1;
-    const QString stem = QStringLiteral("%1").arg(next, NameDigits, 10, QLatin1Char('0'));
+    if (!listed_) {
+        known_ = Names();
+        listed_ = true;
+    }
+    QString stem = NextName();
+    // Another program kept a capture here since: the folder is listed again.
+    if (QFileInfo::exists(NotePath(folder_, stem)) || QFileInfo::exists(DataPath(folder_, stem))) {
+        known_ = Names();
+        stem = NextName();
+    }
 
     // The note first: a sampling file without one is not listed, so a failure half-way leaves
     // nothing that counts.
@@ -128,18 +135,25 @@ std::optional<platform::IoError> CaptureHistory::Keep(const Recording& taken, co
         QFile::remove(NotePath(folder_, stem));
         return error;
     }
+    known_.append(stem);
     RemoveOldest();
     if (name)
         *name = stem;
     return std::nullopt;
 }
 
+QString CaptureHistory::NextName() const
+{
+    const qulonglong next = known_.isEmpty() ? 1 : known_.back().toULongLong() + 1;
+    return QStringLiteral("%1").arg(next, NameDigits, 10, QLatin1Char('0'));
+}
+
 void CaptureHistory::RemoveOldest()
 {
-    const QStringList names = Names();
-    for (qsizetype i = 0; i + limit_ < names.size(); ++i) {
-        QFile::remove(DataPath(folder_, names[i]));
-        QFile::remove(NotePath(folder_, names[i]));
+    while (known_.size() > limit_) {
+        const QString oldest = known_.takeFirst();
+        QFile::remove(DataPath(folder_, oldest));
+        QFile::remove(NotePath(folder_, oldest));
     }
 }
 
@@ -188,6 +202,7 @@ bool CaptureHistory::Clear()
         cleared = QFile::remove(DataPath(folder_, name)) && cleared;
         QFile::remove(NotePath(folder_, name));
     }
+    listed_ = false;
     return cleared;
 }
 

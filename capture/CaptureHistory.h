@@ -64,10 +64,15 @@ public:
 
 private:
     QStringList Names() const; // oldest first
+    QString NextName() const;
     void RemoveOldest();
 
     QString folder_;
     int limit_;
+    // The names kept, oldest first, as this object last listed or changed them: a series keeps
+    // without listing the folder each time.
+    QStringList known_;
+    bool listed_ = false;
 };
 
 } // namespace capture

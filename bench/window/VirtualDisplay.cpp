@@ -32,7 +32,7 @@ VirtualDisplay::~VirtualDisplay()
     server_.waitForFinished(5000);
 }
 
-ChildOutput RunChild(const VirtualDisplay& display, const QString& program, const QStringList& arguments)
+ChildOutput RunChild(const VirtualDisplay& display, const QString& program, const QStringList& arguments, int timeoutMs)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -43,7 +43,7 @@ ChildOutput RunChild(const VirtualDisplay& display, const QString& program, cons
     ChildOutput output;
     output.startedNs = MonotonicNs();
     child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/") + program, arguments);
-    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+    if (!child.waitForFinished(timeoutMs) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
         std::fprintf(stderr, "%s failed\n", qPrintable(program));
         child.kill();
         child.waitForFinished();

@@ -26,7 +26,8 @@ struct ChildOutput {
 };
 
 // Runs a program next to this one under the display with the xcb platform; empty fields on failure.
-ChildOutput RunChild(const VirtualDisplay& display, const QString& program, const QStringList& arguments = {});
+ChildOutput RunChild(const VirtualDisplay& display, const QString& program, const QStringList& arguments = {},
+                     int timeoutMs = 120000);
 
 double Median(QList<double> values);
 

@@ -26,7 +26,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <csignal>
 #include <cstdio>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -69,7 +72,8 @@ private slots:
     void loadedFileIsKeptUnderItsName();
     void keepingOffKeepsNothing();
     void programKeepsTheNewestThousand();
-    void unwritableFolderNeverDisturbsASeries();
+    void unfitFolderNeverDisturbsASeries_data();
+    void unfitFolderNeverDisturbsASeries();
 };
 
 // What one session took, a second window over the same folder lists, and shows as it was taken.
@@ -182,19 +186,33 @@ void HistoryTest::programKeepsTheNewestThousand()
     QCOMPARE(files.last(), QStringLiteral("0000001001.txt"));
 }
 
-// As a user who may not write the folder, a series goes on and one message tells of it.
-void HistoryTest::unwritableFolderNeverDisturbsASeries()
+// A folder the user may not write, or a disk that takes no more: a series goes on, and one message
+// tells of it.
+void HistoryTest::unfitFolderNeverDisturbsASeries_data()
 {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only folder") << QStringLiteral("read-only") << QStringLiteral("Dateizugriff verweigert.");
+    QTest::newRow("full disk") << QStringLiteral("full")
+                               << QStringLiteral("Kapazität der Diskette/Festplatte erschöpft.");
+}
+
+void HistoryTest::unfitFolderNeverDisturbsASeries()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
     QTemporaryDir data;
     const QString folder = data.filePath(QStringLiteral("quelvarin/Aufnahmen"));
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther |
-                                              QFile::ReadGroup | QFile::ExeGroup));
+    const QFile::Permissions all =
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup;
+    const QFile::Permissions writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    QVERIFY(QFile::setPermissions(folder, how == u"full" ? all | writable : all));
     testsupport::MakeReachable(folder);
-    const testsupport::ChildRun child = testsupport::RunSelfAsChild({QStringLiteral("series"), data.path()});
+    const testsupport::ChildRun child = testsupport::RunSelfAsChild({how, data.path()});
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(child.exitCode, 0);
-    QCOMPARE(QString::fromUtf8(child.output), QStringLiteral("8 captures, series on, 1 message, 0 kept"));
+    QCOMPARE(QString::fromUtf8(child.output), QStringLiteral("8 captures, series on, 1 message, 0 kept, ") + reason);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 0);
 }
 
@@ -202,8 +220,15 @@ namespace {
 
 int RunChild(const QStringList& arguments)
 {
-    if (arguments.size() != 2 || arguments[0] != u"series")
+    if (arguments.size() != 2)
         return 2;
+    if (arguments[0] == u"full") {
+        // Any file past a kilobyte is refused as a full disk refuses it, with EFBIG, not a signal.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{1024, 1024};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0)
+            return 2;
+    }
     window::SetUpApplication();
     const KeptHere kept(arguments[1]);
     testsupport::DeviceWindow bench(Answer(0));
@@ -219,14 +244,16 @@ int RunChild(const QStringList& arguments)
         return 3;
     const int taken = captures;
     const bool on = form.SeriesInProgress();
-    const qsizetype messages = KeepFailureBoxes(form).size();
+    const QList<QMessageBox*> boxes = KeepFailureBoxes(form);
+    const QString told = boxes.isEmpty() ? QString() : boxes[0]->text().section(u'\n', -1);
     form.Wiederholen->click();
     testsupport::WaitFor([&] { return !form.RunInProgress(); });
-    std::fputs(qPrintable(QStringLiteral("%1 captures, series %2, %3 message, %4 kept")
+    std::fputs(qPrintable(QStringLiteral("%1 captures, series %2, %3 message, %4 kept, %5")
                               .arg(taken)
                               .arg(on ? "on" : "off")
-                              .arg(messages)
-                              .arg(Rows(form))),
+                              .arg(boxes.size())
+                              .arg(Rows(form))
+                              .arg(told)),
                stdout);
     return 0;
 }
