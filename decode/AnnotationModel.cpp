@@ -104,8 +104,9 @@ QVariant AnnotationModel::headerData(int section, Qt::Orientation orientation, i
     case RowColumn: return QStringLiteral("Zeile");
     case StartColumn: return QStringLiteral("Start");
     case EndColumn: return QStringLiteral("Ende");
-    case StartTimeColumn: return QStringLiteral("Start (%1 %2)").arg(UnitName, origin);
-    case EndTimeColumn: return QStringLiteral("Ende (%1 %2)").arg(UnitName, origin);
+    // On two lines, so that the text column stays in sight beside them.
+    case StartTimeColumn: return QStringLiteral("Start (%1\n%2)").arg(UnitName, origin);
+    case EndTimeColumn: return QStringLiteral("Ende (%1\n%2)").arg(UnitName, origin);
     case TextColumn: return QStringLiteral("Text");
     default: return {};
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The annotations of a result as a table model: one row per annotation, sorted by start sample
 // across all decoders, times after the trigger (after the capture's start when it lies outside).
+// The heads of the time columns break before the origin.
 #pragma once
 
 #include "decode/DecodeResult.h"

@@ -28,7 +28,7 @@ QByteArray TableCsv(const QAbstractItemModel& table)
 {
     QStringList fields;
     for (int column = 0; column < table.columnCount(); ++column)
-        fields << CsvField(table.headerData(column, Qt::Horizontal).toString());
+        fields << CsvField(table.headerData(column, Qt::Horizontal).toString().simplified());
     QStringList lines{fields.join(u',')};
     for (int row = 0; row < table.rowCount(); ++row) {
         fields.clear();

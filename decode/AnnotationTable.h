@@ -17,7 +17,8 @@ QString RowName(const Annotation& annotation);
 // A CSV field: quoted, with quotes doubled, when it holds a comma, a quote or a line end.
 QString CsvField(const QString& text);
 
-// UTF-8: the column heads, then one line per row of the model as it shows them, in its order.
+// UTF-8: the column heads on one line each, then one line per row of the model as it shows them,
+// in its order.
 QByteArray TableCsv(const QAbstractItemModel& table);
 
 } // namespace decode

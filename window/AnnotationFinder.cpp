@@ -68,6 +68,12 @@ AnnotationFinder::AnnotationFinder(QWidget* parent) : QWidget(parent)
     ShowHits();
 }
 
+AnnotationFinder::~AnnotationFinder()
+{
+    // The table goes before the models it shows, so that nothing reads them half destroyed.
+    delete Table;
+}
+
 void AnnotationFinder::BuildLayout()
 {
     Search = new QLineEdit(this);
@@ -90,10 +96,13 @@ void AnnotationFinder::BuildLayout()
     // Compact: a line of text and a little air.
     Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Table->verticalHeader()->setDefaultSectionSize(Table->fontMetrics().height() + 4);
+    // Where the window is short, it scrolls rather than squeeze the table below a few rows.
+    Table->setMinimumHeight(8 * Table->verticalHeader()->defaultSectionSize());
     Table->horizontalHeader()->setStretchLastSection(true);
     Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     Table->setSelectionMode(QAbstractItemView::SingleSelection);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table->setTabKeyNavigation(false); // Tab goes on to the next control, not the next cell
     Table->horizontalHeader()->setSortIndicator(decode::AnnotationModel::StartColumn, Qt::AscendingOrder);
     Table->setSortingEnabled(true);
     CsvButton = new QPushButton(QStringLiteral("Tabelle speichern"), this);

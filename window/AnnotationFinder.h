@@ -23,6 +23,7 @@ class AnnotationFinder : public QWidget {
 
 public:
     explicit AnnotationFinder(QWidget* parent = nullptr);
+    ~AnnotationFinder() override;
 
     QLineEdit* Search = nullptr;
     QCheckBox* RegularExpression = nullptr;

@@ -33,6 +33,30 @@ void PaintMark(QPainter& painter, const StripBox& box, const QRect& area, const 
 
 } // namespace
 
+void AnnotationStrip::PaintBox(QPainter& painter, const StripBox& box, bool chosen) const
+{
+    const QRect area(box.left, box.row * RowHeight + 1, box.right - box.left, RowHeight - 2);
+    if (box.error) {
+        painter.setPen(Qt::red);
+        painter.drawText(area.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, box.text);
+        return;
+    }
+    const QColor fill = ClassColour(box.annotationClass);
+    if (box.mark >= 0) {
+        PaintMark(painter, box, area, fill);
+    } else {
+        painter.fillRect(area, fill);
+        painter.setPen(fill.darker(160));
+        painter.drawRect(area.adjusted(0, 0, -1, -1));
+        painter.setPen(Qt::black);
+        painter.drawText(area, Qt::AlignCenter, box.text);
+    }
+    if (chosen) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(area.adjusted(1, 0, -1, -1));
+    }
+}
+
 QColor ClassColour(int annotationClass)
 {
     // Neighbouring classes get hues far apart.
@@ -102,28 +126,11 @@ void AnnotationStrip::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.fillRect(display::DrawWidth, 0, LabelWidth, height(), palette().color(QPalette::Window));
-    for (const StripBox& box : BoxList) {
-        const QRect area(box.left, box.row * RowHeight + 1, box.right - box.left, RowHeight - 2);
-        if (box.error) {
-            painter.setPen(Qt::red);
-            painter.drawText(area.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, box.text);
-            continue;
-        }
-        const QColor fill = ClassColour(box.annotationClass);
-        if (box.mark >= 0) {
-            PaintMark(painter, box, area, fill);
-        } else {
-            painter.fillRect(area, fill);
-            painter.setPen(fill.darker(160));
-            painter.drawRect(area.adjusted(0, 0, -1, -1));
-            painter.setPen(Qt::black);
-            painter.drawText(area, Qt::AlignCenter, box.text);
-        }
-        if (box.annotation == ChosenAnnotation) {
-            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-            painter.drawRect(area.adjusted(1, 0, -1, -1));
-        }
-    }
+    // Marks last, on top of the boxes they sit on.
+    for (const bool marks : {false, true})
+        for (const StripBox& box : BoxList)
+            if ((box.mark >= 0) == marks)
+                PaintBox(painter, box, box.annotation == ChosenAnnotation);
     painter.setPen(palette().color(QPalette::WindowText));
     for (std::size_t r = 0; r < RowList.size(); ++r)
         painter.drawText(QRect(display::DrawWidth + 6, int(r) * RowHeight, LabelWidth - 6, RowHeight),

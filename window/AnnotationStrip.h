@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 #include <vector>
 
 namespace window {
@@ -20,7 +22,7 @@ public:
     static constexpr int RowHeight = 18;
     static constexpr int LabelWidth = 120;
     // Up to this many rows are in sight at once; more scroll.
-    static constexpr int ShownRowLimit = 8;
+    static constexpr int ShownRowLimit = 6;
 
     explicit AnnotationStrip(QWidget* parent = nullptr);
 
@@ -45,6 +47,7 @@ protected:
 
 private:
     void Relayout();
+    void PaintBox(QPainter& painter, const StripBox& box, bool chosen) const;
 
     decode::DecodeResult Result;
     std::vector<decode::StripRow> RowList;

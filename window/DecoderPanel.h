@@ -19,6 +19,7 @@ namespace window {
 
 class AnnotationFinder;
 class AnnotationStrip;
+class CaptureOverview;
 class DecoderSettings;
 
 class DecoderPanel : public QWidget {
@@ -40,6 +41,7 @@ public:
     AnnotationStrip* Strip = nullptr;
     QScrollArea* StripArea = nullptr; // as tall as the strip's rows up to a limit
     AnnotationFinder* Finder = nullptr;
+    CaptureOverview* Overview = nullptr; // below the strip, in its columns
 
     const decode::DecodeConfig& Config() const { return Stacks; }
     // With data annotations in the radix each decoder's setup asks for.

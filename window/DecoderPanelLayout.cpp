@@ -2,8 +2,10 @@
 // The decoder part's controls and where they sit.
 #include "window/DecoderPanel.h"
 
+#include "display/ViewGeometry.h"
 #include "window/AnnotationFinder.h"
 #include "window/AnnotationStrip.h"
+#include "window/CaptureOverview.h"
 #include "window/DecoderSettings.h"
 
 #include <QHBoxLayout>
@@ -33,6 +35,7 @@ void DecoderPanel::BuildLayout()
     Settings = new DecoderSettings(this);
     Strip = new AnnotationStrip(this);
     Finder = new AnnotationFinder(this);
+    Overview = new CaptureOverview(Capture, display::DrawWidth, this);
 
     auto* choose = new QVBoxLayout;
     choose->addWidget(Filter);
@@ -54,7 +57,7 @@ void DecoderPanel::BuildLayout()
     top->addLayout(choose, 3);
     top->addLayout(used, 2);
     top->addWidget(settingsArea, 3);
-    top->addWidget(Finder, 6);
+    top->addWidget(Finder, 8);
 
     StripArea = new QScrollArea(this);
     StripArea->setObjectName(QStringLiteral("StripArea"));
@@ -65,9 +68,12 @@ void DecoderPanel::BuildLayout()
 
     // The strip starts where the digital area starts in the main window, so that a window
     // straight below it shows each sample in the same screen column.
+    auto* stripColumn = new QVBoxLayout;
+    stripColumn->addWidget(StripArea);
+    stripColumn->addWidget(Overview, 0, Qt::AlignLeft);
     auto* stripRow = new QHBoxLayout;
     stripRow->addSpacing(StripIndent);
-    stripRow->addWidget(StripArea);
+    stripRow->addLayout(stripColumn);
 
     top->setContentsMargins(6, 0, 6, 0);
     auto* whole = new QVBoxLayout(this);

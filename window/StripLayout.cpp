@@ -53,6 +53,18 @@ std::vector<StripBox> LayoutStrip(const decode::DecodeResult& result, const std:
             }
         boxes.push_back(box);
     }
+    // A mark's text only where no box of its row lies under it, else the mark alone.
+    for (StripBox& mark : boxes) {
+        if (mark.mark < 0 || mark.text.isEmpty())
+            continue;
+        const int textLeft = mark.mark + StripMarkHalfWidth + 1;
+        if (std::any_of(boxes.begin(), boxes.end(), [&](const StripBox& b) {
+                return b.mark < 0 && b.row == mark.row && b.left < mark.right && b.right > textLeft;
+            })) {
+            mark.text.clear();
+            mark.right = std::min(textLeft, width);
+        }
+    }
     // An error is one line across the whole row.
     for (const decode::DecodeError& e : result.errors)
         boxes.push_back({decode::StripRowIndex(rows, e.stack, e.layer, 0), 0, width, 0, e.text, true});

@@ -29,7 +29,8 @@ struct StripBox {
 };
 
 // The boxes that fall in [0, width), clipped to it. textWidth measures a text in pixels. A
-// zero-width annotation is a mark with its shortest text to the right; its box holds both.
+// zero-width annotation is a mark with its shortest text to the right where no box of its row
+// lies; its box holds both.
 std::vector<StripBox> LayoutStrip(const decode::DecodeResult& result, const std::vector<decode::StripRow>& rows,
                                   int viewStart, int pixelsPerSample, int width,
                                   const std::function<int(const QString&)>& textWidth);

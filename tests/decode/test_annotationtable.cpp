@@ -40,6 +40,14 @@ QStringList Column(const QAbstractItemModel& model, int column)
     return texts;
 }
 
+decode::DecoderStack Stack(std::initializer_list<QString> ids)
+{
+    decode::DecoderStack stack;
+    for (const QString& id : ids)
+        stack.layers.push_back({id, {}, {}, decode::Radix::Hex});
+    return stack;
+}
+
 } // namespace
 
 class AnnotationTableTest : public QObject {
@@ -64,7 +72,7 @@ private slots:
 void AnnotationTableTest::rowsAreSortedByStartAcrossDecoders()
 {
     decode::AnnotationModel model;
-    model.SetResult(Mixed(), decode::InstanceNames({{{{"uart"}}}, {{{"spi"}}}}), 0, 0);
+    model.SetResult(Mixed(), decode::InstanceNames({Stack({"uart"}), Stack({"spi"})}), 0, 0);
     // At one start the earlier stack comes first.
     QCOMPARE(Column(model, decode::AnnotationModel::TextColumn),
              (QStringList{"G", "3C", "A5", "u", "5A", "t", "Tag.", "a,b"}));
@@ -81,13 +89,13 @@ void AnnotationTableTest::timesCountFromTheTrigger_data()
     QTest::addColumn<QString>("head");
     // At 16 ms a sample; 'G' starts at sample 10.
     QTest::newRow("trigger in the capture") << 4 << "96"
-                                            << "Start (ms nach Trigger)";
+                                            << "Start (ms\nnach Trigger)";
     QTest::newRow("trigger after it") << 30 << "-320"
-                                      << "Start (ms nach Trigger)";
+                                      << "Start (ms\nnach Trigger)";
     QTest::newRow("trigger before the capture") << -1 << "160"
-                                                << "Start (ms nach Aufnahmebeginn)";
+                                                << "Start (ms\nnach Aufnahmebeginn)";
     QTest::newRow("trigger past the capture") << 2000 << "160"
-                                              << "Start (ms nach Aufnahmebeginn)";
+                                              << "Start (ms\nnach Aufnahmebeginn)";
 }
 
 void AnnotationTableTest::timesCountFromTheTrigger()
@@ -182,7 +190,7 @@ void AnnotationTableTest::csvHoldsTheRowsShown()
 
 void AnnotationTableTest::instancesAreNumberedWhereUsedTwice()
 {
-    const decode::DecodeConfig config{{{{"uart"}}}, {{{"spi"}, {"spiflash"}}}, {{{"uart"}}}};
+    const decode::DecodeConfig config{Stack({"uart"}), Stack({"spi", "spiflash"}), Stack({"uart"})};
     const decode::InstanceNameList names = decode::InstanceNames(config);
     QCOMPARE(decode::InstanceName(names, 0, 0, {}), QStringLiteral("uart #1"));
     QCOMPARE(decode::InstanceName(names, 1, 0, {}), QStringLiteral("spi"));
@@ -241,7 +249,7 @@ void AnnotationTableTest::onlyDataOfDecodersWithoutOwnFormatChange()
     result.annotations = {{0, 8, 0, 0, "spi", 0, mosiData, {"A5"}},
                           {0, 1, 0, 0, "spi", 0, mosiBits, {"10"}},
                           {0, 8, 1, 0, "uart", 0, rxData, {"41"}}};
-    decode::DecodeConfig config{{{{"spi"}}}, {{{"uart"}}}};
+    decode::DecodeConfig config{Stack({"spi"}), Stack({"uart"})};
     config[0].layers[0].shownAs = decode::Radix::Decimal;
     config[1].layers[0].shownAs = decode::Radix::Decimal;
     QVERIFY(!decode::HasOwnFormat(QStringLiteral("spi")));

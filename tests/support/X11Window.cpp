@@ -89,4 +89,14 @@ bool StoreScreenshotIfAsked(std::initializer_list<QWidget*> windows)
     return QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}) == 0;
 }
 
+bool RealKeys(const QStringList& keys)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys) == 0;
+}
+
+bool RealType(const QString& text)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), text}) == 0;
+}
+
 } // namespace testsupport

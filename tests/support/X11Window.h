@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -25,5 +26,11 @@ bool RealClick(QPoint globalPosition);
 // Where QUELVARIN_SCREENSHOT names a file, the whole screen goes there once the windows given
 // have drawn; false only if that was asked for and failed.
 bool StoreScreenshotIfAsked(std::initializer_list<QWidget*> windows);
+
+// Keys pressed and released through the X server's test extension, in xdotool's names
+// ("ctrl+f", "Return", "shift+F3"), to whichever window has the input focus.
+bool RealKeys(const QStringList& keys);
+// Text typed the same way.
+bool RealType(const QString& text);
 
 } // namespace testsupport

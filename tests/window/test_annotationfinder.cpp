@@ -301,20 +301,31 @@ void AnnotationFinderTest::zeroWidthAnnotationsAreMarks()
     QVERIFY(testsupport::WaitForResult(panel_, [&] {
         panel_->SetConfig({{{{QStringLiteral("i2c"), {{QStringLiteral("scl"), 0}, {QStringLiteral("sda"), 1}}, {}}}}});
     }));
-    QStringList marks;
+    QStringList kinds; // the short texts of the annotations drawn as marks
+    int labelled = 0;
     for (int viewStart = 0; viewStart <= capture::ScrollMaximum(false); viewStart += 400) {
         form_->Capture.SetViewStart(viewStart);
-        for (const window::StripBox& box : panel_->Strip->Boxes()) {
-            if (box.mark < 0)
+        const auto& boxes = panel_->Strip->Boxes();
+        for (const window::StripBox& mark : boxes) {
+            if (mark.mark < 0)
                 continue;
-            const decode::Annotation& a = panel_->Result().annotations[std::size_t(box.annotation)];
+            const decode::Annotation& a = panel_->Result().annotations[std::size_t(mark.annotation)];
             QCOMPARE(a.start, a.end);
-            QCOMPARE(box.mark, int(a.start - form_->Capture.ViewStart()) * 3);
-            QVERIFY(box.right - box.left > 2 * window::StripMarkHalfWidth + 1); // room for the text
-            marks << box.text;
+            QCOMPARE(mark.mark, int(a.start - viewStart) * 3);
+            kinds << a.texts.back();
+            if (mark.text.isEmpty())
+                continue;
+            // Its text beside it, where no box of the row lies.
+            ++labelled;
+            QCOMPARE(mark.text, a.texts.back());
+            const int textLeft = mark.mark + window::StripMarkHalfWidth + 1;
+            QVERIFY(mark.right > textLeft);
+            for (const window::StripBox& box : boxes)
+                QVERIFY(box.mark >= 0 || box.row != mark.row || box.right <= textLeft || box.left >= mark.right);
         }
     }
-    QVERIFY2(marks.contains(QStringLiteral("S")) && marks.contains(QStringLiteral("P")), qPrintable(marks.join(u' ')));
+    QVERIFY2(kinds.contains(QStringLiteral("S")) && kinds.contains(QStringLiteral("P")), qPrintable(kinds.join(u' ')));
+    QVERIFY(labelled > 0);
 }
 
 void AnnotationFinderTest::stripGrowsWithItsRowsUpToALimit()

@@ -123,7 +123,7 @@ void DecoderWindowTest::chooseDecoderChannelAndOptions()
     for (int column = 0; column < expected.size(); ++column)
         QCOMPARE(testsupport::Cell(*panel, g, column), expected[column]);
     QCOMPARE(panel->Finder->Shown().headerData(4, Qt::Horizontal).toString(),
-             QStringLiteral("Start (µs nach Trigger)"));
+             QStringLiteral("Start (µs\nnach Trigger)"));
 }
 
 void DecoderWindowTest::stripFollowsViewAndZoom()
@@ -206,7 +206,7 @@ void DecoderWindowTest::rateChangeDecodesAgain()
     QVERIFY(testsupport::WaitForResult(panel, [&] { panel->SetConfig({spi}); }));
     QVERIFY(testsupport::WaitForResult(panel, [&] { form_->SampleRate->setCurrentIndex(13); })); // 16 ms
     QCOMPARE(panel->Finder->Shown().headerData(4, Qt::Horizontal).toString(),
-             QStringLiteral("Start (ms nach Trigger)"));
+             QStringLiteral("Start (ms\nnach Trigger)"));
     const int row = testsupport::RowOfText(*panel, QStringLiteral("A5"));
     QVERIFY(row >= 0);
     QCOMPARE(testsupport::Cell(*panel, row, 2), QStringLiteral("208"));
