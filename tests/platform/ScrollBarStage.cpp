@@ -2,6 +2,7 @@
 #include "tests/platform/ScrollBarStage.h"
 
 #include "platform/ScrollBar.h"
+#include "tests/support/X11Window.h"
 
 #include <QEnterEvent>
 #include <QScreen>
@@ -49,6 +50,8 @@ bool Stage::Show()
 QImage Stage::Shown()
 {
     QCoreApplication::sendPostedEvents(&host_, QEvent::UpdateRequest);
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return testsupport::ServerImage(&host_, BarGeometry);
     return host_.screen()
         ->grabWindow(host_.winId(), BarGeometry.x(), BarGeometry.y(), BarGeometry.width(), BarGeometry.height())
         .toImage()

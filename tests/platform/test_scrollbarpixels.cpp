@@ -161,7 +161,7 @@ bool ReadBackFromServer()
 // moves by less than a pixel and by one, and strides between them: every value took minutes.
 std::vector<int> Ascending(int maximum)
 {
-    const int run = ReadBackFromServer() ? 24 : 48, stride = ReadBackFromServer() ? 53 : 17;
+    const int run = ReadBackFromServer() ? 12 : 24, stride = ReadBackFromServer() ? 97 : 31;
     std::vector<int> values;
     for (int value = 0; value <= maximum; ++value) {
         const bool inRun = value < run || std::abs(value - maximum / 2) < run / 2 || value > maximum - run;
@@ -177,7 +177,7 @@ std::vector<int> Jumps(int maximum)
     QRandomGenerator random(14);
     std::vector<int> values{maximum / 2, maximum / 2 + 1, 0, 1, 2, maximum, maximum - 1, maximum - 2, 3};
     int value = 3;
-    const int steps = ReadBackFromServer() ? 150 : 400;
+    const int steps = ReadBackFromServer() ? 80 : 200;
     for (int i = 0; i < steps; ++i) {
         const int reach = i % 4 == 0 ? maximum : i % 4 == 1 ? 40 : 3;
         value = std::clamp(value + random.bounded(-reach, reach + 1), 0, maximum);

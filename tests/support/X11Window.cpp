@@ -22,6 +22,14 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+// Closed at exit, so that nothing of it is left to the leak check.
+xcb_connection_t* OwnConnection()
+{
+    static const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
+                                                                                         &xcb_disconnect);
+    return xcb_connection_has_error(connection.get()) ? nullptr : connection.get();
+}
+
 QPoint PointerPosition()
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -64,6 +72,30 @@ QPoint ServerTopLeft(const QWidget* window)
     const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
         xcb_translate_coordinates_reply(connection, cookie, nullptr), &std::free);
     return reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint();
+}
+
+QImage ServerImage(const QWidget* window, QRect area)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* own = OwnConnection();
+    if (!x11 || !window || !own)
+        return {};
+    // The answer to a request on Qt's connection comes once the server has handled all sent before.
+    xcb_connection_t* qt = x11->connection();
+    xcb_flush(qt);
+    std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
+    const auto cookie = xcb_get_image(own, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(window->winId()),
+                                      static_cast<std::int16_t>(area.x()), static_cast<std::int16_t>(area.y()),
+                                      static_cast<std::uint16_t>(area.width()),
+                                      static_cast<std::uint16_t>(area.height()), ~0u);
+    const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(xcb_get_image_reply(own, cookie, nullptr),
+                                                                             &std::free);
+    // A screen of depth 24 keeps a pixel in 32 bits, as Format_RGB32 does.
+    if (!reply || reply->depth != 24 || xcb_get_image_data_length(reply.get()) != area.width() * area.height() * 4)
+        return {};
+    return QImage(xcb_get_image_data(reply.get()), area.width(), area.height(), area.width() * 4,
+                  QImage::Format_RGB32)
+        .copy();
 }
 
 bool RealClick(QPoint globalPosition)

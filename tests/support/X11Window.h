@@ -3,7 +3,9 @@
 // the xcb platform (quelvarin_add_xcb_test).
 #pragma once
 
+#include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,10 @@ QString NetWmName(const QWidget* window);
 
 // The window's top-left corner on the root window, in the server's own (device) pixels.
 QPoint ServerTopLeft(const QWidget* window);
+
+// What the server holds of an area of the window, once it has taken all Qt has sent it. Read on a
+// connection of the test's own: a read through Qt's costs a hand-over between its threads.
+QImage ServerImage(const QWidget* window, QRect area);
 
 // A press and release of the left button at a global position, made by the X server's test
 // extension (xdotool), so it reaches the program as a user's click does. False if xdotool failed.
