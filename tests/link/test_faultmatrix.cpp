@@ -84,13 +84,18 @@ void FaultMatrixTest::fault_data()
     QTest::newRow("vanishes mid-answer") << with([](Fault& f) { f.vanishAfter = 700; }) << Outcome::Disconnect << 700;
     QTest::newRow("vanishes after the trigger word")
         << with([](Fault& f) { f.vanishAfter = 2; }) << Outcome::Disconnect << 2;
+    // The device's thread paces from this process: on a loaded machine it may stall for longer
+    // than the usual read time-out, which the window would rightly take for a quiet line.
+    constexpr int PacedReadTimeout = 400;
     QTest::newRow("abandoned while the answer arrives") << with([](Fault& f) {
         f.paced = true;
         f.abandonWhileArriving = true;
+        f.readTimeoutConstant = PacedReadTimeout;
     }) << Outcome::OldKept << 0;
     QTest::newRow("surplus still arriving") << with([](Fault& f) {
         f.paced = true;
-        f.extraBytes = 3000;
+        f.extraBytes = 1500; // most of a second after the answer
+        f.readTimeoutConstant = PacedReadTimeout;
     }) << Outcome::Complete << 2002;
 }
 

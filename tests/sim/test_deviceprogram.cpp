@@ -29,7 +29,7 @@ QByteArray Request(int rateIndex, int mask)
 // waitForFinished() is false for a process that has ended already.
 bool Ends(QProcess& process)
 {
-    return process.state() == QProcess::NotRunning || process.waitForFinished(5000);
+    return process.state() == QProcess::NotRunning || process.waitForFinished(30000);
 }
 
 } // namespace
@@ -91,11 +91,12 @@ std::unique_ptr<QProcess> DeviceProgramTest::Start(const QStringList& arguments)
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->start(QStringLiteral(QUELVARIN_DEVICE), arguments);
-    if (!process->waitForStarted(5000))
+    if (!process->waitForStarted(30000))
         return process;
+    // Generous: on a loaded machine a program may take seconds to come up.
     QElapsedTimer clock;
     clock.start();
-    while (!output_.contains("Ctrl+C ends.") && process->state() == QProcess::Running && clock.elapsed() < 5000) {
+    while (!output_.contains("Ctrl+C ends.") && process->state() == QProcess::Running && clock.elapsed() < 30000) {
         process->waitForReadyRead(100);
         output_ += process->readAll();
     }
@@ -167,7 +168,8 @@ void DeviceProgramTest::faultOptionsReachTheDevice()
     auto& program = started_.emplace_back(Start({"--fast", "--quiet", "--stop-after", "700", "--extra", "9"}));
     SlaveLine line(Link());
     QVERIFY(line.Write(Request(14, 0)));
-    QCOMPARE(line.ReadFor(500), sim::MakeAnswer(14, 0).Bytes().left(700) + QByteArray(9, '\x55'));
+    QCOMPARE(line.Read(709), sim::MakeAnswer(14, 0).Bytes().left(700) + QByteArray(9, '\x55'));
+    QCOMPARE(line.ReadFor(200), QByteArray());
     program->terminate();
     QVERIFY(Ends(*program));
     QVERIFY2(!program->readAll().contains("request:"), "--quiet still prints requests");

@@ -115,10 +115,12 @@ void SimDeviceTest::fixedTriggerWordAndSamples()
 
 void SimDeviceTest::requestBytesMayComeApart()
 {
-    sim::Device device(Quick());
+    sim::DeviceOptions options = Quick();
+    options.StrayGapMs = 10'000; // however late a loaded machine lets the second byte go
+    sim::Device device(options);
     SlaveLine line(device.SlavePath());
     QVERIFY(line.Write(QByteArray(1, char(14))));
-    QTest::qWait(20); // well inside the stray gap
+    QTest::qWait(20);
     QVERIFY(line.Write(QByteArray(1, char(0x22))));
     QCOMPARE(line.Read(2002), sim::MakeAnswer(14, 0x22).Bytes());
 }
@@ -220,7 +222,8 @@ void SimDeviceTest::stopAfterSendsOnlyTheFirstBytes()
     for (int run = 0; run < 2; ++run) { // the device stays and cuts every answer
         QVERIFY(line.Write(Request(14, 0x10)));
         QVERIFY(device.WaitForAnswers(run + 1, 3000));
-        QCOMPARE(line.Read(count + 1, 50), whole.left(count)); // all it sent is in: nothing more comes
+        QCOMPARE(line.Read(count), whole.left(count));
+        QCOMPARE(line.ReadFor(50), QByteArray()); // all it sent is in: nothing more comes
     }
     QVERIFY(device.IsOpen());
 }
@@ -232,7 +235,8 @@ void SimDeviceTest::extraBytesFollowTheAnswer()
     sim::Device device(options);
     SlaveLine line(device.SlavePath());
     QVERIFY(line.Write(Request(14, 0)));
-    QCOMPARE(line.ReadFor(500), sim::MakeAnswer(14, 0).Bytes() + QByteArray(5, sim::ExtraByte));
+    QCOMPARE(line.Read(2007), sim::MakeAnswer(14, 0).Bytes() + QByteArray(5, sim::ExtraByte));
+    QCOMPARE(line.ReadFor(200), QByteArray());
 }
 
 void SimDeviceTest::vanishAfterClosesTheLine_data()

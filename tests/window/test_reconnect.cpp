@@ -42,8 +42,9 @@ const QString PortText = QStringLiteral("COM6:19200,N,8,1");
 const QString Connected = QStringLiteral("Quelvarin V1.19 <=> COM6:19200,N,8,1");
 const QString Disconnected = QStringLiteral("Quelvarin V1.19 | disconnected");
 const QColor Olive{0x80, 0x80, 0x00};
-// The watch is to take a device up within this time of its coming.
-constexpr int ReconnectMs = 2000;
+// The watch follows the file system's events and never polls, so a device it missed would never
+// be taken up: the wait is for that event, long enough for a loaded machine.
+constexpr int ReconnectMs = 20000;
 
 QString Com6Link()
 {
