@@ -2,6 +2,7 @@
 #include "tests/support/ReferencePicture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace testref {
 namespace {
@@ -84,6 +85,9 @@ QString FirstDifference(const QImage& actual, const QImage& expected)
     for (int y = 0; y < height; ++y) {
         const auto* left = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const auto* right = reinterpret_cast<const QRgb*>(e.constScanLine(y));
+        // Equal lines, which are nearly all of them, are seen at memory speed.
+        if (std::memcmp(left, right, sizeof(QRgb) * static_cast<std::size_t>(width)) == 0)
+            continue;
         for (int x = 0; x < width; ++x)
             if ((left[x] & 0xFFFFFF) != (right[x] & 0xFFFFFF))
                 return QStringLiteral("pixel (%1, %2) is %3, expected %4")
