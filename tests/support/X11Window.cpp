@@ -84,17 +84,16 @@ QImage ServerImage(const QWidget* window, QRect area)
     xcb_connection_t* qt = x11->connection();
     xcb_flush(qt);
     std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
-    const auto cookie = xcb_get_image(own, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(window->winId()),
-                                      static_cast<std::int16_t>(area.x()), static_cast<std::int16_t>(area.y()),
-                                      static_cast<std::uint16_t>(area.width()),
-                                      static_cast<std::uint16_t>(area.height()), ~0u);
+    const auto cookie =
+        xcb_get_image(own, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(window->winId()),
+                      static_cast<std::int16_t>(area.x()), static_cast<std::int16_t>(area.y()),
+                      static_cast<std::uint16_t>(area.width()), static_cast<std::uint16_t>(area.height()), ~0u);
     const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(xcb_get_image_reply(own, cookie, nullptr),
                                                                              &std::free);
     // A screen of depth 24 keeps a pixel in 32 bits, as Format_RGB32 does.
     if (!reply || reply->depth != 24 || xcb_get_image_data_length(reply.get()) != area.width() * area.height() * 4)
         return {};
-    return QImage(xcb_get_image_data(reply.get()), area.width(), area.height(), area.width() * 4,
-                  QImage::Format_RGB32)
+    return QImage(xcb_get_image_data(reply.get()), area.width(), area.height(), area.width() * 4, QImage::Format_RGB32)
         .copy();
 }
 
