@@ -15,6 +15,12 @@ void TForm1::KeepShown(const QString& source, std::uint8_t mask)
     Kept->Keep(Capture.Whole(), source, mask);
 }
 
+void TForm1::ShowKept(const capture::KeptCapture& kept)
+{
+    if (!RunInProgress())
+        Capture.SetRecording(kept.Taken);
+}
+
 void TForm1::KeepFailed(const QString& reason)
 {
     if (KeepFailureTold)

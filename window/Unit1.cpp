@@ -115,8 +115,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
                                       capture::HistoryKeeper::KeepingOn(), this);
     connect(Kept, &window::HistoryBrowser::KeepFailed, this, &TForm1::KeepFailed);
     connect(Kept->Keeper, &capture::HistoryKeeper::Kept, this, [this] { KeepFailureTold = false; });
-    connect(Kept, &window::HistoryBrowser::Selected, this,
-            [this](const capture::KeptCapture& kept) { Capture.SetRecording(kept.Taken); });
+    connect(Kept, &window::HistoryBrowser::Selected, this, &TForm1::ShowKept);
     FormCreate();
     // From here on every change of the capture is shown; FormCreate's are drawn once below.
     connect(&Capture, &capture::ShownCapture::Changed, this, &TForm1::ShowCapture);

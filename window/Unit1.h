@@ -2,6 +2,7 @@
 // The main window: its controls, the capture it shows, and the handlers of its events.
 #pragma once
 
+#include "capture/CaptureHistory.h"
 #include "capture/CaptureState.h"
 #include "capture/ShownCapture.h"
 #include "display/ViewRenderer.h"
@@ -178,6 +179,8 @@ private:
     // Keeps the capture just shown; a failure is told once, until keeping works again.
     void KeepShown(const QString& source, std::uint8_t mask);
     void KeepFailed(const QString& reason);
+    // As after Load; refused during a run, as Load is: the capture under way comes next.
+    void ShowKept(const capture::KeptCapture& kept);
 
     devlink::RS232* Link = nullptr;
     QString PortText;

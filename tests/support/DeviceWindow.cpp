@@ -6,6 +6,7 @@
 #include "platform/Shape.h"
 #include "tests/support/PromptAnswer.h"
 #include "tests/support/Wait.h"
+#include "tests/support/Windows.h"
 
 #include <QDir>
 #include <QEvent>
@@ -45,6 +46,7 @@ DeviceWindow::DeviceWindow(const sim::DeviceOptions& options, int readTimeoutCon
     : device_(std::make_unique<sim::Device>(options))
 {
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+    KeepNothingUnlessAsked();
     QDir().mkpath(devlink::PortLinkFolder());
     QFile::link(device_->SlavePath(), devlink::PortLinkFolder() + QStringLiteral("/COM6"));
     if (beforeStart)

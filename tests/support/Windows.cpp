@@ -7,8 +7,15 @@
 
 namespace testsupport {
 
+void KeepNothingUnlessAsked()
+{
+    if (!qEnvironmentVariableIsSet("QUELVARIN_KEEP"))
+        qputenv("QUELVARIN_KEEP", "0");
+}
+
 std::unique_ptr<TForm1> OpenDisconnectedWindow()
 {
+    KeepNothingUnlessAsked();
     AcceptPrompt(QStringLiteral("COM99:19200,N,8,1"));
     auto form = std::make_unique<TForm1>();
     form->show();

@@ -9,6 +9,10 @@
 
 namespace testsupport {
 
+// A test program run by hand, outside CTest's environment, keeps no capture in the user's history
+// unless QUELVARIN_KEEP says otherwise.
+void KeepNothingUnlessAsked();
+
 // Shown and exposed, on a port that does not exist, so it comes up disconnected at once; null if
 // it was not exposed. Set XDG_CONFIG_HOME to a folder of the test's own first.
 std::unique_ptr<TForm1> OpenDisconnectedWindow();

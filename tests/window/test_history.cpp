@@ -70,6 +70,7 @@ private slots:
     void initTestCase() { window::SetUpApplication(); }
     void restartListsTheLastSession();
     void loadedFileIsKeptUnderItsName();
+    void choosingDuringARunShowsNothing();
     void keepingOffKeepsNothing();
     void programKeepsTheNewestThousand();
     void unfitFolderNeverDisturbsASeries_data();
@@ -144,6 +145,27 @@ void HistoryTest::loadedFileIsKeptUnderItsName()
     QVERIFY(list[0].Taken == capture::Recording({testsupport::Ramp(3), 333, 2, 0}));
     QVERIFY(list[1].Taken == Taken(0));
     QCOMPARE(form.History()->Selection->currentIndex().row(), 0);
+}
+
+// As Load is refused while a run is going on: the capture on its way is the one shown next.
+void HistoryTest::choosingDuringARunShowsNothing()
+{
+    QTemporaryDir data;
+    const KeptHere kept(data.path());
+    testsupport::DeviceWindow bench(Answer(0));
+    TForm1& form = bench.Form();
+    QVERIFY(bench.Acquire());
+    QVERIFY(testsupport::WaitFor([&] { return Rows(form) == 1; }));
+    form.History()->Selection->clear();
+    sim::DeviceOptions late = Answer(1);
+    late.DelayMs = 300;
+    bench.Device().SetOptions(late);
+    QVERIFY(bench.StartAndAwaitRequest());
+    QSignalSpy changed(&form.Capture, &capture::ShownCapture::Changed);
+    form.History()->Step(1);
+    QCOMPARE(changed.size(), 0);
+    QVERIFY(testsupport::WaitFor([&] { return !form.RunInProgress(); }));
+    QVERIFY(form.Capture.Whole() == Taken(1));
 }
 
 void HistoryTest::keepingOffKeepsNothing()
