@@ -13,13 +13,21 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include <future>
 #include <memory>
 
 namespace {
 
+std::future<devlink::PortSurvey>& SurveyAhead()
+{
+    static std::future<devlink::PortSurvey> ahead;
+    return ahead;
+}
+
 QList<devlink::PortChoice> PresentChoices()
 {
-    return devlink::ListPortChoices(devlink::SurveyPorts(), devlink::DefaultLineSettings);
+    std::future<devlink::PortSurvey>& ahead = SurveyAhead();
+    return devlink::ListPortChoices(ahead.valid() ? ahead.get() : devlink::SurveyPorts(), devlink::DefaultLineSettings);
 }
 
 QStringList Shown(const QList<devlink::PortChoice>& choices)
@@ -37,6 +45,11 @@ void FitListToEntries(QComboBox& field)
 }
 
 } // namespace
+
+void SurveyPortsAhead()
+{
+    SurveyAhead() = std::async(std::launch::async, devlink::SurveyPorts);
+}
 
 std::optional<QString> AskPortText(QWidget* parent)
 {

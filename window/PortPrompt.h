@@ -8,6 +8,10 @@
 
 class QWidget;
 
+// Starts the survey of the ports present on a thread of its own; the next prompt offers what it
+// found. A survey takes about as long as building the main window.
+void SurveyPortsAhead();
+
 // The text confirmed, or nothing when the prompt is cancelled. Choosing an entry puts its port
 // text alone in the field; a typed text is taken as typed. While the prompt is open its list
 // follows devices plugged in and out, and what is in the field stays.

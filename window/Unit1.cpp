@@ -18,6 +18,7 @@
 #include "window/HistoryWindow.h"
 #include "window/PaintBox.h"
 #include "window/Pictures.h"
+#include "window/PortPrompt.h"
 #include "window/Remembered.h"
 #include "window/WindowFont.h"
 #include "window/WindowPlacement.h"
@@ -109,6 +110,7 @@ QFileDialog* SamplingDialog(QWidget* parent, const char* name, const QString& ti
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent)
 {
+    SurveyPortsAhead(); // while the window is built, for the prompt in FormCreate
     BuildLayout();
     ConnectHandlers();
     Kept = new window::HistoryBrowser(Capture, capture::CaptureHistory(capture::CaptureHistory::DefaultFolder()),
