@@ -189,11 +189,16 @@ void HistoryTest::programKeepsTheNewestThousand()
     const KeptHere kept(data.path());
     const QString folder = CaptureHistory::DefaultFolder();
     QVERIFY(!CaptureHistory(folder).Keep(Taken(5), QDateTime::currentDateTime(), QStringLiteral("COM6"), 0));
-    for (int k = 2; k <= CaptureHistory::DefaultLimit; ++k)
-        for (const char* ending : {".txt", ".dat"})
-            QVERIFY(
-                QFile::copy(folder + QStringLiteral("/0000000001") + QLatin1String(ending),
-                            folder + QStringLiteral("/%1").arg(k, 10, 10, QLatin1Char('0')) + QLatin1String(ending)));
+    // Written plainly: a copy or a store waits for the disk on every file.
+    for (const char* ending : {".txt", ".dat"}) {
+        QFile first(folder + QStringLiteral("/0000000001") + QLatin1String(ending));
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        const QByteArray content = first.readAll();
+        for (int k = 2; k <= CaptureHistory::DefaultLimit; ++k) {
+            QFile copy(folder + QStringLiteral("/%1").arg(k, 10, 10, QLatin1Char('0')) + QLatin1String(ending));
+            QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(content) == content.size());
+        }
+    }
 
     testsupport::DeviceWindow bench(Answer(0));
     TForm1& form = bench.Form();
