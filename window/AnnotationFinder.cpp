@@ -128,15 +128,19 @@ void AnnotationFinder::SetResult(const decode::DecodeResult& result, const decod
                                  int rateIndex, std::int32_t triggerPos)
 {
     const QVariant chosen = DecoderChoice->currentData();
-    const int chosenRow = RowChoice->currentIndex();
+    const QVariant chosenRow = RowChoice->currentData();
     Model.SetResult(result, names, rateIndex, triggerPos);
-    // The choice stays where the decoder stays.
-    ListDecoders();
-    DecoderChoice->setCurrentIndex(std::max(0, DecoderChoice->findData(chosen)));
-    if (DecoderChoice->currentIndex() > 0 && chosenRow < RowChoice->count())
-        RowChoice->setCurrentIndex(chosenRow);
+    // The choice stays where the decoder stays, else it falls back to all.
+    {
+        const QSignalBlocker decoders(DecoderChoice);
+        const QSignalBlocker rows(RowChoice);
+        ListDecoders();
+        DecoderChoice->setCurrentIndex(chosen.isValid() ? std::max(0, DecoderChoice->findData(chosen)) : 0);
+        ListRows();
+        RowChoice->setCurrentIndex(chosenRow.isValid() ? std::max(0, RowChoice->findData(chosenRow)) : 0);
+    }
+    ApplyChoice();
     Table->resizeColumnsToContents();
-    ShowHits();
 }
 
 void AnnotationFinder::SetMarkerSpan(const decode::SampleSpan& span)
@@ -196,7 +200,6 @@ void AnnotationFinder::ListDecoders()
             DecoderChoice->addItem(names[stack][layer].name, QPoint(int(stack), int(layer)));
             DecoderChoice->setItemData(DecoderChoice->count() - 1, names[stack][layer].id, DecoderIdRole);
         }
-    ListRows();
 }
 
 void AnnotationFinder::ListRows()

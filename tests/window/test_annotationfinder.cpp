@@ -64,6 +64,7 @@ private slots:
     void searchCountsHits();
     void brokenExpressionShowsAndRecovers();
     void decoderAndRowChoice();
+    void choiceOutlivesANewDecodeWhereItsDecoderStays();
     void f3GoesFromHitToHitAndTheViewFollows();
     void markerRangeLimitsTheTable();
     void stripAndTableShareTheChoice();
@@ -163,6 +164,26 @@ void AnnotationFinderTest::decoderAndRowChoice()
     decoder->setCurrentIndex(0);
     panel_->Finder->Search->clear();
     QCOMPARE(Distinct(Shown(*panel_, Column::DecoderColumn)), (QStringList{"uart", "spi"}));
+}
+
+void AnnotationFinderTest::choiceOutlivesANewDecodeWhereItsDecoderStays()
+{
+    QComboBox* decoder = panel_->Finder->DecoderChoice;
+    QComboBox* row = panel_->Finder->RowChoice;
+    decoder->setCurrentIndex(decoder->findText(QStringLiteral("spi")));
+    row->setCurrentIndex(row->findText(QStringLiteral("MOSI data")));
+    const int bytes = testsupport::ShownRows(*panel_);
+    // A new capture decodes again: the same decoder and row stay chosen and applied.
+    QVERIFY(testsupport::WaitForResult(panel_, [&] { NewCapture(testsupport::DemoCapture()); }));
+    QCOMPARE(decoder->currentText(), QStringLiteral("spi"));
+    QCOMPARE(row->currentText(), QStringLiteral("MOSI data"));
+    QCOMPARE(testsupport::ShownRows(*panel_), bytes);
+    // Without spi the choice falls back to all, and so does the table.
+    QVERIFY(testsupport::WaitForResult(panel_, [&] { panel_->SetConfig({testsupport::DemoUart()}); }));
+    QCOMPARE(decoder->currentIndex(), 0);
+    QCOMPARE(row->currentIndex(), 0);
+    QCOMPARE(testsupport::ShownRows(*panel_), int(panel_->Result().annotations.size()));
+    QCOMPARE(panel_->Finder->Hits->text(), QStringLiteral("%1 Zeilen").arg(panel_->Result().annotations.size()));
 }
 
 void AnnotationFinderTest::f3GoesFromHitToHitAndTheViewFollows()
