@@ -25,7 +25,7 @@ bool Regular(const WaveformView& view)
            view.end < capture::SampleCount;
 }
 
-// The ground's outline: its side columns are silver wherever no trace runs.
+// The ground's outline: its side columns are silver wherever no trace runs, over the marks too.
 void FrameSides(display::RingPicture& ring)
 {
     for (const int x : SideColumns) {
@@ -33,7 +33,8 @@ void FrameSides(display::RingPicture& ring)
         auto* pixel = reinterpret_cast<std::uint32_t*>(column.bits());
         const qsizetype stride = column.bytesPerLine() / 4;
         for (int y = 1; y < column.height() - 1; ++y)
-            if (pixel[y * stride] == platform::Opaque(platform::Black))
+            if (pixel[y * stride] == platform::Opaque(platform::Black) ||
+                pixel[y * stride] == platform::Opaque(platform::Orange))
                 pixel[y * stride] = platform::Opaque(platform::Silver);
     }
 }
@@ -56,8 +57,9 @@ void VerticalLine(display::RingPicture& ring, QRgb colour, int x, std::vector<in
 
 bool ViewRenderer::Scrolls(const WaveformView& view) const
 {
+    const bool sameMarks = view.differences ? differences_ && *view.differences == *differences_ : !differences_;
     return scrollable_ && view.pixelsPerSample == pixelsPerSample_ && Regular(view) &&
-           std::abs(view.start - start_) < DrawWidth / view.pixelsPerSample && view.samples == samples_;
+           std::abs(view.start - start_) < DrawWidth / view.pixelsPerSample && view.samples == samples_ && sameMarks;
 }
 
 void ViewRenderer::DrawSamples(display::RingPicture& ring, const WaveformView& view, int first, int last, Traces traces)
@@ -68,14 +70,17 @@ void ViewRenderer::DrawSamples(display::RingPicture& ring, const WaveformView& v
         // The origin moves by whole samples, so no sample's columns cross the ring's wrap.
         const int upTo = std::min(last, first + ring.ContiguousFrom(x) / p - 1);
         QImage strip = ring.Columns(x, (upTo - first + 1) * p);
-        traces(strip, WaveformView{view.samples, first, upTo, p}, Sides::Open);
+        WaveformView part{view.samples, first, upTo, p};
+        part.differences = view.differences;
+        traces(strip, part, Sides::Open);
         first = upTo + 1;
     }
 }
 
 void ViewRenderer::Restore(display::RingPicture& ring, std::span<const int> columns, int shift, Traces traces) const
 {
-    const WaveformView last{samples_, start_, start_ + DrawWidth / pixelsPerSample_ - 1, pixelsPerSample_};
+    WaveformView last{samples_, start_, start_ + DrawWidth / pixelsPerSample_ - 1, pixelsPerSample_};
+    last.differences = differences_ ? &*differences_ : nullptr;
     for (const int x : columns) {
         // A column that scrolls out is drawn over by the samples that come in.
         if (const int stays = x - shift * pixelsPerSample_; stays < 0 || stays >= DrawWidth)
@@ -133,6 +138,10 @@ void ViewRenderer::Render(display::RingPicture& digital, display::RingPicture& a
     samples_ = view.samples;
     start_ = view.start;
     pixelsPerSample_ = view.pixelsPerSample;
+    if (view.differences)
+        differences_ = *view.differences;
+    else
+        differences_.reset();
 }
 
 } // namespace display

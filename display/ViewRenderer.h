@@ -8,6 +8,7 @@
 #include "display/Waveform.h"
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -39,6 +40,7 @@ private:
     capture::SampleArray samples_{};
     int start_ = 0;
     int pixelsPerSample_ = 0;
+    std::optional<capture::ChannelDifferences> differences_; // the marks drawn, if any
     std::vector<int> digitalLines_; // picture columns drawn over the traces; in the analog area only its sides
 };
 

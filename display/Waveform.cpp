@@ -287,6 +287,28 @@ bool Narrow(const Lines& image, const WaveformView& span)
     return image.Width() <= NarrowStrip && span.start >= 0;
 }
 
+// The ground between each channel's levels, in the columns of its differing samples: the trace's
+// edges stay on top.
+void MarkDifferences(const Lines& image, const WaveformView& view, const DrawnRange& range)
+{
+    const std::uint32_t black = platform::Opaque(platform::Black), orange = platform::Opaque(platform::Orange);
+    const int p = view.pixelsPerSample;
+    for (int k = 0; k < capture::ChannelCount; ++k) {
+        for (const capture::DifferingRange& run : (*view.differences)[std::size_t(k)]) {
+            const int first = std::max(run.First, range.first), last = std::min(run.Last, range.last);
+            if (first > last)
+                continue;
+            const int from = range.Column(view, first), to = std::min(range.Column(view, last) + p, image.Width());
+            for (int y = DigitalLevel(0xFF, k) + 1; y < DigitalLevel(0x00, k); ++y) {
+                std::uint32_t* line = image[y];
+                for (int x = from; x < to; ++x)
+                    if (line[x] == black)
+                        line[x] = orange;
+            }
+        }
+    }
+}
+
 } // namespace
 
 void DrawDigitalTraces(QImage& digital, const WaveformView& span, Sides sides)
@@ -298,6 +320,8 @@ void DrawDigitalTraces(QImage& digital, const WaveformView& span, Sides sides)
         DrawNarrowDigital(lines, span, range, sides);
     else
         DrawDigital(lines, span, range, sides);
+    if (span.differences)
+        MarkDifferences(lines, span, range);
 }
 
 void DrawAnalogTraces(QImage& analog, const WaveformView& span, Sides sides)

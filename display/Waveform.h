@@ -3,6 +3,7 @@
 // byte as a stepped trace in the analog area.
 #pragma once
 
+#include "capture/CaptureDifference.h"
 #include "capture/CaptureState.h"
 
 #include <QImage>
@@ -21,6 +22,8 @@ struct WaveformView {
     int marker1X = 0; // pixel columns
     int marker2X = 0;
     std::int32_t triggerPos = 0;
+    // Runs of samples marked in their channel's row, behind the trace; none when null.
+    const capture::ChannelDifferences* differences = nullptr;
 };
 
 // Row of channel k's level (k = 0..7) and of the analog level of a byte.
@@ -60,7 +63,9 @@ enum class Sides { Framed, Open };
 // The ground and the traces of samples span.start..span.end, span.pixelsPerSample columns each
 // from the image's column 0, into a Format_RGB32 image of the area's height and any width up to
 // DrawWidth; columns right of the last sample keep the ground. The ground's top and bottom rows
-// are silver. Each sample's columns depend on that sample and the one before it only.
+// are silver. Each sample's columns depend on that sample and the one before it only, and in the
+// digital area on whether it lies in one of span.differences' runs: then the ground between its
+// channel's two levels is orange.
 void DrawDigitalTraces(QImage& digital, const WaveformView& span, Sides sides);
 void DrawAnalogTraces(QImage& analog, const WaveformView& span, Sides sides);
 

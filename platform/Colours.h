@@ -18,6 +18,8 @@ inline constexpr QRgb Yellow = 0xFFFF00;
 inline constexpr QRgb Blue = 0x0000FF;
 inline constexpr QRgb Aqua = 0x00FFFF;
 inline constexpr QRgb Fuchsia = 0xFF00FF;
+// Only for the samples that differ from a reference capture: nothing else is drawn in it.
+inline constexpr QRgb Orange = 0xFF8000;
 
 // The colour as a pixel of an opaque 32-bit image (alpha 0xFF).
 constexpr std::uint32_t Opaque(QRgb colour)

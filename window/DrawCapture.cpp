@@ -53,7 +53,8 @@ void TForm1::DrawCapture(int start, int end)
                                      display::PixelsPerSample(Capture.Zoom()),
                                      Capture.Marker1X(),
                                      Capture.Marker2X(),
-                                     Capture.TriggerPos()};
+                                     Capture.TriggerPos(),
+                                     Comparison.Marks()};
     Renderer.Render(PaintBox1->Ring(), PaintBox2->Ring(), view, [this] { UpdateReadouts(); });
     // The areas keep their pictures; their paints only show them.
     PaintBox1->ShowChanges();

@@ -61,9 +61,10 @@ void TForm1::TakeOverCapture(std::int32_t triggerPos, const capture::SampleArray
                              QStringLiteral("Unvollständige Antwort: %1 von %2 Bytes fehlen!")
                                  .arg(missingBytes)
                                  .arg(devlink::AnswerLength));
-    // Unchecked while this capture came in, the box ends the series here. The next request
-    // waits for a quiet line, as any request this soon after a run does.
-    Series = Series && Wiederholen->isChecked();
+    // Unchecked while this capture came in, the box ends the series here, as does a capture
+    // that differs from the reference where that is to stop it. The next request waits for a
+    // quiet line, as any request this soon after a run does.
+    Series = Series && Wiederholen->isChecked() && !Comparison.StopsSeries();
     if (Series)
         BeginRun();
 }

@@ -12,6 +12,7 @@
 #include "platform/ScrollBar.h"
 #include "platform/Shape.h"
 #include "platform/Version.h"
+#include "window/ComparePanel.h"
 #include "window/DecoderWindow.h"
 #include "window/DialogCompletion.h"
 #include "window/HistoryBrowser.h"
@@ -121,14 +122,18 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     FormCreate();
     // From here on every change of the capture is shown; FormCreate's are drawn once below.
     connect(&Capture, &capture::ShownCapture::Changed, this, &TForm1::ShowCapture);
+    connect(&Comparison, &capture::Comparison::Changed, this,
+            [this] { DrawCapture(Capture.ViewStart(), Capture.ViewEnd()); });
     DrawCapture(Capture.ViewStart(), Capture.ViewEnd());
     RestoreWindows();
 }
 
 TForm1::~TForm1()
 {
-    // The decoder window follows the capture, which goes before the window's children do.
+    // The decoder window and the comparison follow the capture, which goes before the window's
+    // children do.
     delete Decoder;
+    delete Compare;
     // Stores what is still waiting to be kept; the window that lists it goes first.
     delete Recordings;
     delete Kept;

@@ -4,6 +4,7 @@
 
 #include "capture/CaptureHistory.h"
 #include "capture/CaptureState.h"
+#include "capture/Comparison.h"
 #include "capture/ShownCapture.h"
 #include "display/ViewRenderer.h"
 
@@ -28,6 +29,7 @@ class RS232;
 } // namespace devlink
 
 namespace window {
+class ComparePanel;
 class DecoderWindow;
 class HistoryBrowser;
 class HistoryWindow;
@@ -49,6 +51,8 @@ public:
 
     // What the window shows; the controls show its facts and their handlers change it.
     capture::ShownCapture Capture;
+    // The reference the capture is compared with: marks in the picture, and where a series stops.
+    capture::Comparison Comparison{Capture};
     // The mask text as it was when the field took the focus.
     QString SavedTriggerMask;
     // The digital area's left edge: other windows line their columns up with it.
@@ -151,6 +155,8 @@ public:
     // Alt+Links (older) and Alt+Rechts (newer), shows it as loading it would.
     void AufnahmenClick();
     window::HistoryWindow* HistoryWindow() const { return Recordings; }
+    // Comparing with a reference capture, in a window of its own made on first use.
+    window::ComparePanel* CompareWindow();
 
 protected:
     // Keeps whether the decoder window is open, and where.
@@ -207,6 +213,7 @@ private:
         int viewStart = -1;
         bool zoom = false;
     } LastEdgeStep;
+    window::ComparePanel* Compare = nullptr;
 
     // Remembers what the areas hold, so a scroll step draws only the samples that came in.
     display::ViewRenderer Renderer;
