@@ -149,6 +149,22 @@ void DrawChannel(const ChannelRows& rows, const WaveformView& view, const DrawnR
     }
 }
 
+// In a row between channel k's levels, the ground in the columns of its samples that differ from
+// the reference; the trace's edges stay on top.
+void MarkDifferences(std::uint32_t* line, int width, const WaveformView& view, const DrawnRange& range, int k)
+{
+    const std::uint32_t black = platform::Opaque(platform::Black), orange = platform::Opaque(platform::Orange);
+    for (const capture::DifferingRange& run : (*view.differences)[std::size_t(k)]) {
+        const int first = std::max(run.First, range.first), last = std::min(run.Last, range.last);
+        if (first > last)
+            continue;
+        const int to = std::min(range.Column(view, last) + view.pixelsPerSample, width);
+        for (int x = range.Column(view, first); x < to; ++x)
+            if (line[x] == black)
+                line[x] = orange;
+    }
+}
+
 void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange& range, Sides sides)
 {
     const Row ground = GroundRow(image.Width(), sides);
@@ -173,6 +189,8 @@ void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange&
             break;
         default: DrawChannel<0>(rows, view, range, k, image.Width()); break;
         }
+        if (view.differences)
+            MarkDifferences(edges.data(), image.Width(), view, range, k);
         image.Copy(y++, levels[1]);
         for (; y < low; ++y)
             image.Copy(y, edges);
@@ -267,6 +285,10 @@ void DrawNarrowDigital(const Lines& image, const WaveformView& view, const Drawn
             LevelLine(image[DigitalLevel(v, k)], image.Width(), x0, p, yellow);
         }
     }
+    if (view.differences)
+        for (int k = 0; k < capture::ChannelCount; ++k)
+            for (int y = DigitalLevel(0xFF, k) + 1; y < DigitalLevel(0x00, k); ++y)
+                MarkDifferences(image[y], image.Width(), view, range, k);
 }
 
 void DrawNarrowAnalog(const Lines& image, const WaveformView& view, const DrawnRange& range, Sides sides)
@@ -287,28 +309,6 @@ bool Narrow(const Lines& image, const WaveformView& span)
     return image.Width() <= NarrowStrip && span.start >= 0;
 }
 
-// The ground between each channel's levels, in the columns of its differing samples: the trace's
-// edges stay on top.
-void MarkDifferences(const Lines& image, const WaveformView& view, const DrawnRange& range)
-{
-    const std::uint32_t black = platform::Opaque(platform::Black), orange = platform::Opaque(platform::Orange);
-    const int p = view.pixelsPerSample;
-    for (int k = 0; k < capture::ChannelCount; ++k) {
-        for (const capture::DifferingRange& run : (*view.differences)[std::size_t(k)]) {
-            const int first = std::max(run.First, range.first), last = std::min(run.Last, range.last);
-            if (first > last)
-                continue;
-            const int from = range.Column(view, first), to = std::min(range.Column(view, last) + p, image.Width());
-            for (int y = DigitalLevel(0xFF, k) + 1; y < DigitalLevel(0x00, k); ++y) {
-                std::uint32_t* line = image[y];
-                for (int x = from; x < to; ++x)
-                    if (line[x] == black)
-                        line[x] = orange;
-            }
-        }
-    }
-}
-
 } // namespace
 
 void DrawDigitalTraces(QImage& digital, const WaveformView& span, Sides sides)
@@ -320,8 +320,6 @@ void DrawDigitalTraces(QImage& digital, const WaveformView& span, Sides sides)
         DrawNarrowDigital(lines, span, range, sides);
     else
         DrawDigital(lines, span, range, sides);
-    if (span.differences)
-        MarkDifferences(lines, span, range);
 }
 
 void DrawAnalogTraces(QImage& analog, const WaveformView& span, Sides sides)

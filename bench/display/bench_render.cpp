@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing a full view into both images, normal and zoomed, beside merely filling them. The worst
 // case changes every channel at every sample; the counter is what a real capture comes close to.
+#include "capture/CaptureDifference.h"
 #include "display/ViewGeometry.h"
 #include "display/ViewRenderer.h"
 
@@ -45,13 +46,24 @@ void BM_FillBothImages(benchmark::State& state)
 }
 BENCHMARK(BM_FillBothImages)->Repetitions(Repetitions);
 
+// Compared with a reference that differs in every channel at every sample: the most there is to mark.
+capture::ChannelDifferences EverythingDiffers(const capture::SampleArray& samples)
+{
+    capture::SampleArray inverted;
+    std::transform(samples.begin(), samples.end(), inverted.begin(), [](std::uint8_t s) { return std::uint8_t(~s); });
+    return capture::CompareCaptures(inverted, samples);
+}
+
 void BM_RenderView(benchmark::State& state)
 {
     const bool zoom = state.range(0) != 0;
     const capture::SampleArray samples = Samples(Pattern(state.range(1)));
+    const capture::ChannelDifferences differences = EverythingDiffers(samples);
     const int start = 700;
-    const display::WaveformView view{
-        samples, start, capture::ViewEndFor(start, zoom), display::PixelsPerSample(zoom), 15, 30, start + 20};
+    display::WaveformView view{samples, start,     capture::ViewEndFor(start, zoom), display::PixelsPerSample(zoom), 15,
+                               30,      start + 20};
+    if (state.range(2) != 0)
+        view.differences = &differences;
     display::RingPicture digital({display::DrawWidth, display::DigitalHeight});
     display::RingPicture analog({display::DrawWidth, display::AnalogHeight});
     for (auto _ : state) {
@@ -62,8 +74,8 @@ void BM_RenderView(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RenderView)
-    ->ArgNames({"zoom", "counter"})
-    ->ArgsProduct({{0, 1}, {WorstCase, Counter}})
+    ->ArgNames({"zoom", "counter", "compared"})
+    ->ArgsProduct({{0, 1}, {WorstCase, Counter}, {0, 1}})
     ->Repetitions(Repetitions);
 
 // One sample on and back, as the scroll keys move the view, over the whole view drawn before: what
@@ -72,13 +84,17 @@ void BM_ScrollStep(benchmark::State& state)
 {
     const bool zoom = state.range(0) != 0;
     const capture::SampleArray samples = Samples(WorstCase);
+    const capture::ChannelDifferences differences = EverythingDiffers(samples);
     display::RingPicture digital({display::DrawWidth, display::DigitalHeight});
     display::RingPicture analog({display::DrawWidth, display::AnalogHeight});
     display::ViewRenderer renderer;
     int start = 700;
     const auto view = [&] {
-        return display::WaveformView{
+        display::WaveformView shown{
             samples, start, capture::ViewEndFor(start, zoom), display::PixelsPerSample(zoom), 15, 30, 720};
+        if (state.range(1) != 0)
+            shown.differences = &differences;
+        return shown;
     };
     renderer.Render(digital, analog, view());
     for (auto _ : state) {
@@ -87,7 +103,7 @@ void BM_ScrollStep(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_ScrollStep)->ArgNames({"zoom"})->Arg(0)->Arg(1);
+BENCHMARK(BM_ScrollStep)->ArgNames({"zoom", "compared"})->ArgsProduct({{0, 1}, {0, 1}});
 
 // Keeps every repetition's time per iteration, so ratios can be formed repetition by repetition.
 class RatioReporter : public benchmark::ConsoleReporter {

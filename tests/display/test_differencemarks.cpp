@@ -47,7 +47,7 @@ struct Rings {
     QImage Render(display::ViewRenderer& renderer, const testref::Scene& scene,
                   const capture::ChannelDifferences* differences)
     {
-        display::WaveformView view{scene.samples, scene.start,    scene.end,       scene.p,
+        display::WaveformView view{scene.samples,  scene.start,    scene.end,       scene.p,
                                    scene.marker1X, scene.marker2X, scene.triggerPos};
         view.differences = differences;
         renderer.Render(digital, analog, view);
@@ -138,13 +138,12 @@ void DifferenceMarksTest::marksExactlyTheDifferingSamples_data()
     QTest::newRow("the view's first and last samples")
         << pattern << std::vector<Flip>{{600, 0x08}, {1047, 0x40}, {599, 0x02}, {1048, 0x02}} << 600 << false;
     QTest::newRow("outside the view only") << pattern << std::vector<Flip>{{10, 0xFF}, {1999, 0xFF}} << 500 << false;
-    QTest::newRow("every channel of every sample")
-        << ramp << [] {
-               std::vector<Flip> all;
-               for (int i = 0; i < capture::SampleCount; ++i)
-                   all.push_back({i, 0xFF});
-               return all;
-           }() << 1552 << false;
+    QTest::newRow("every channel of every sample") << ramp << [] {
+        std::vector<Flip> all;
+        for (int i = 0; i < capture::SampleCount; ++i)
+            all.push_back({i, 0xFF});
+        return all;
+    }() << 1552 << false;
 }
 
 void DifferenceMarksTest::marksExactlyTheDifferingSamples()
@@ -184,7 +183,8 @@ void DifferenceMarksTest::scrollStepsKeepTheMarks()
     QFETCH(bool, zoom);
     QFETCH(std::vector<int>, starts);
     const capture::SampleArray samples = testsupport::Pattern(3);
-    const capture::SampleArray reference = Flipped(samples, {{5, 0x01}, {310, 0xFF}, {311, 0x04}, {420, 0x80}});
+    const capture::SampleArray reference =
+        Flipped(samples, {{5, 0x01}, {310, 0xFF}, {311, 0x04}, {420, 0x80}, {700, 0x20}, {930, 0xFF}});
     const capture::ChannelDifferences differences = capture::CompareCaptures(reference, samples);
     display::ViewRenderer renderer;
     Rings kept;
