@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -15,7 +16,7 @@
 namespace window {
 namespace {
 
-enum Column { Count, First, Stop, Columns };
+enum Row { Count, First, Stop, Rows };
 
 } // namespace
 
@@ -37,32 +38,41 @@ ComparePanel::ComparePanel(capture::ShownCapture& shown, capture::Comparison& co
     StopOnDifference->setToolTip(
         QStringLiteral("Wiederholen endet bei der ersten Aufnahme, die in einem gewählten Kanal abweicht"));
 
-    Table = new QTableWidget(capture::ChannelCount, Columns, this);
+    Table = new QTableWidget(Rows, capture::ChannelCount, this);
     Table->setObjectName(QStringLiteral("DifferenceTable"));
-    Table->setHorizontalHeaderLabels(
+    Table->setVerticalHeaderLabels(
         {QStringLiteral("Abweichungen"), QStringLiteral("erste"), QStringLiteral("Anhalten")});
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->setSelectionMode(QAbstractItemView::NoSelection);
     Table->setFocusPolicy(Qt::NoFocus);
+    // Wide enough for "2000", so no column changes width as the counts do.
     const QFontMetrics metrics = Table->fontMetrics();
+    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Table->horizontalHeader()->setDefaultSectionSize(metrics.horizontalAdvance(QStringLiteral("CH 0 00")));
     Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Table->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
-    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    Table->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     for (int k = 0; k < capture::ChannelCount; ++k) {
-        Table->setVerticalHeaderItem(k, new QTableWidgetItem(QStringLiteral("CH %1").arg(k)));
-        for (const int column : {Count, First}) {
+        Table->setHorizontalHeaderItem(k, new QTableWidgetItem(QStringLiteral("CH %1").arg(k)));
+        for (const int row : {Count, First}) {
             auto* item = new QTableWidgetItem;
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            Table->setItem(k, column, item);
+            Table->setItem(row, k, item);
         }
-        StopChannel[std::size_t(k)] = new QCheckBox(Table);
-        StopChannel[std::size_t(k)]->setObjectName(QStringLiteral("StopChannel%1").arg(k));
-        StopChannel[std::size_t(k)]->setToolTip(QStringLiteral("Anhalten, wenn CH %1 abweicht").arg(k));
-        Table->setCellWidget(k, Stop, StopChannel[std::size_t(k)]);
-        connect(StopChannel[std::size_t(k)], &QCheckBox::toggled, this, &ComparePanel::StopChoiceChanged);
+        auto* box = new QCheckBox;
+        box->setObjectName(QStringLiteral("StopChannel%1").arg(k));
+        box->setToolTip(QStringLiteral("Anhalten, wenn CH %1 abweicht").arg(k));
+        StopChannel[std::size_t(k)] = box;
+        // Centred in its cell.
+        auto* cell = new QWidget;
+        auto* centre = new QHBoxLayout(cell);
+        centre->setContentsMargins(0, 0, 0, 0);
+        centre->addWidget(box, 0, Qt::AlignCenter);
+        Table->setCellWidget(Stop, k, cell);
+        connect(box, &QCheckBox::toggled, this, &ComparePanel::StopChoiceChanged);
     }
 
     auto* layout = new QGridLayout(this);
@@ -71,6 +81,7 @@ ComparePanel::ComparePanel(capture::ShownCapture& shown, capture::Comparison& co
     layout->addWidget(NextDifference, 1, 0);
     layout->addWidget(StopOnDifference, 1, 1);
     layout->addWidget(Table, 2, 0, 1, 2);
+    layout->setRowStretch(3, 1);
 
     connect(AsReference, &QPushButton::clicked, this, &ComparePanel::AsReferenceClick);
     connect(Compare, &QCheckBox::toggled, &Compared, &capture::Comparison::SetComparing);
@@ -127,8 +138,8 @@ void ComparePanel::ShowDifferences()
         int count = 0;
         for (const capture::DifferingRange& run : runs)
             count += run.Last - run.First + 1;
-        Table->item(k, Count)->setText(referenced ? QString::number(count) : QStringLiteral("–"));
-        Table->item(k, First)->setText(runs.empty() ? QStringLiteral("–") : QString::number(runs.front().First));
+        Table->item(Count, k)->setText(referenced ? QString::number(count) : QStringLiteral("–"));
+        Table->item(First, k)->setText(runs.empty() ? QStringLiteral("–") : QString::number(runs.front().First));
     }
     NextDifference->setEnabled(referenced);
 }

@@ -29,7 +29,8 @@ public:
     QPushButton* NextDifference = nullptr;
     QCheckBox* StopOnDifference = nullptr;
     std::array<QCheckBox*, capture::ChannelCount> StopChannel{};
-    // Rows CH 0 .. CH 7: the number of differing samples and the first of them.
+    // Columns CH 0 .. CH 7; rows: the number of differing samples, the first of them, and the
+    // channels chosen to stop a series (the StopChannel boxes).
     QTableWidget* Table = nullptr;
 
 public slots:

@@ -47,6 +47,14 @@ void HistoryBrowser::Step(int rows)
     Choose(current.isValid() ? current.row() + rows : 0);
 }
 
+std::optional<capture::KeptCapture> HistoryBrowser::Chosen() const
+{
+    const QModelIndex current = Selection->currentIndex();
+    if (!current.isValid())
+        return std::nullopt;
+    return Keeper->History().Read(Model->Note(current.row()).Name);
+}
+
 void HistoryBrowser::Choose(int row)
 {
     if (row >= 0 && row < Model->rowCount())

@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 class QItemSelectionModel;
 
 namespace window {
@@ -32,6 +34,8 @@ public:
     // Chooses the capture rows further down the list (older), or up (newer) for a negative count;
     // from no choice, the newest. Nothing happens beyond the list's ends.
     void Step(int rows);
+    // The capture chosen in the list, read back; none without a choice.
+    std::optional<capture::KeptCapture> Chosen() const;
 
 signals:
     // A capture chosen in the list or stepped to, read back from the history.

@@ -40,7 +40,9 @@ void TForm1::KeepFailed(const QString& reason)
 
 void TForm1::AufnahmenClick()
 {
-    if (!Recordings)
+    if (!Recordings) {
         Recordings = new window::HistoryWindow(this, *Kept);
+        AddComparePanel();
+    }
     Recordings->ShowInFront();
 }

@@ -155,8 +155,8 @@ public:
     // Alt+Links (older) and Alt+Rechts (newer), shows it as loading it would.
     void AufnahmenClick();
     window::HistoryWindow* HistoryWindow() const { return Recordings; }
-    // Comparing with a reference capture, in a window of its own made on first use.
-    window::ComparePanel* CompareWindow();
+    // Comparing with a reference capture: the panel beside the Aufnahmen window's list, made with it.
+    window::ComparePanel* CompareControls() const { return Compare; }
 
 protected:
     // Keeps whether the decoder window is open, and where.
@@ -164,6 +164,7 @@ protected:
 
 private:
     void BuildLayout();
+    void AddComparePanel();
     void ConnectHandlers();
     void ConnectShortcuts();
     // What the last session left: the decoder window opened again if it was open.

@@ -2,6 +2,7 @@
 // Comparing with a reference in the main window: the picture without comparing is the picture
 // without a reference, the marks in each channel's row, the panel's counts, stepping marker 1
 // through the differences, and a series that stops at a capture that differs.
+#include "capture/CaptureHistory.h"
 #include "capture/ViewSpan.h"
 #include "tests/support/Captures.h"
 #include "tests/support/DeviceWindow.h"
@@ -9,13 +10,20 @@
 #include "tests/support/TestCaptures.h"
 #include "tests/support/Wait.h"
 #include "tests/support/Windows.h"
+#include "tests/window/KeptHistory.h"
 #include "window/Application.h"
 #include "window/ComparePanel.h"
+#include "window/HistoryBrowser.h"
+#include "window/HistoryModel.h"
+#include "window/HistoryWindow.h"
 #include "window/PaintBox.h"
 
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +67,13 @@ bool MarkedAt(const QImage& digital, int viewStart, int p, int sample, int chann
     return digital.pixel((sample - viewStart) * p + 1, 24 * channel + 18) == Orange;
 }
 
+// The panel as the Aufnahmen window shows it.
+window::ComparePanel& PanelOf(TForm1& form)
+{
+    form.Aufnahmen->click();
+    return *form.CompareControls();
+}
+
 } // namespace
 
 class ComparePanelTest : public QObject {
@@ -73,6 +88,7 @@ private slots:
     void marksTheDifferingSamplesOfEachChannel();
     void tableCountsAndFirstDifference();
     void referenceIsTheShownCaptureUntilACandidateComes();
+    void referenceIsTheCaptureChosenInTheList();
     void nextDifferenceWalksEveryDifferenceInOrder_data();
     void nextDifferenceWalksEveryDifferenceInOrder();
     void seriesStopsAtTheFirstCaptureDifferingInChosenChannels_data();
@@ -80,6 +96,7 @@ private slots:
 
 private:
     QTemporaryDir config_;
+    QTemporaryDir data_;
     std::unique_ptr<TForm1> form_;
 };
 
@@ -89,9 +106,11 @@ void ComparePanelTest::initTestCase()
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
 }
 
-// A window of its own each time: the comparison it keeps is part of what is tested.
+// A window of its own each time: the comparison it keeps is part of what is tested. The history
+// it lists is empty: a capture chosen there would replace the one under test.
 void ComparePanelTest::init()
 {
+    qputenv("XDG_DATA_HOME", data_.path().toLocal8Bit());
     form_ = testsupport::OpenDisconnectedWindow();
     QVERIFY(form_);
 }
@@ -115,7 +134,7 @@ void ComparePanelTest::withoutComparingThePictureIsAsWithoutReference()
     form.Capture.SetViewAndMarkers(start, 40, 200);
     const QImage digital = form.PaintBox1->Picture(), analog = form.PaintBox2->Picture();
 
-    window::ComparePanel& panel = *form.CompareWindow();
+    window::ComparePanel& panel = PanelOf(form);
     panel.SetCandidate(RecordingOf(Flipped(samples, {{start + 10, 0xFF}, {start + 11, 0x0F}})));
     panel.AsReference->click();
     QVERIFY(form.Comparison.Reference().has_value());
@@ -157,7 +176,7 @@ void ComparePanelTest::marksTheDifferingSamplesOfEachChannel()
     QFETCH(int, start);
     QFETCH(bool, zoom);
     TForm1& form = *form_;
-    window::ComparePanel& panel = *form.CompareWindow();
+    window::ComparePanel& panel = PanelOf(form);
     form.Capture.SetRecording(RecordingOf(reference));
     panel.AsReference->click();
     panel.Compare->click();
@@ -175,13 +194,13 @@ void ComparePanelTest::marksTheDifferingSamplesOfEachChannel()
 void ComparePanelTest::tableCountsAndFirstDifference()
 {
     TForm1& form = *form_;
-    window::ComparePanel& panel = *form.CompareWindow();
+    window::ComparePanel& panel = PanelOf(form);
     const capture::SampleArray reference = testsupport::Pattern(6);
     const capture::SampleArray samples =
         Flipped(reference, {{3, 0x01}, {4, 0x01}, {900, 0x01}, {1999, 0x80}, {0, 0x10}, {1500, 0x12}});
     form.Capture.SetRecording(RecordingOf(samples));
     for (int k = 0; k < capture::ChannelCount; ++k)
-        QCOMPARE(panel.Table->item(k, 0)->text(), QStringLiteral("–")); // no reference yet
+        QCOMPARE(panel.Table->item(0, k)->text(), QStringLiteral("–")); // no reference yet
     panel.SetCandidate(RecordingOf(reference));
     panel.AsReference->click();
     for (int k = 0; k < capture::ChannelCount; ++k) {
@@ -191,21 +210,21 @@ void ComparePanelTest::tableCountsAndFirstDifference()
                 ++count;
                 first = first < 0 ? c : first;
             }
-        QCOMPARE(panel.Table->item(k, 0)->text(), QString::number(count));
-        QCOMPARE(panel.Table->item(k, 1)->text(), first < 0 ? QStringLiteral("–") : QString::number(first));
+        QCOMPARE(panel.Table->item(0, k)->text(), QString::number(count));
+        QCOMPARE(panel.Table->item(1, k)->text(), first < 0 ? QStringLiteral("–") : QString::number(first));
     }
     // The table follows the capture shown.
     form.Capture.SetRecording(RecordingOf(reference));
     for (int k = 0; k < capture::ChannelCount; ++k) {
-        QCOMPARE(panel.Table->item(k, 0)->text(), QStringLiteral("0"));
-        QCOMPARE(panel.Table->item(k, 1)->text(), QStringLiteral("–"));
+        QCOMPARE(panel.Table->item(0, k)->text(), QStringLiteral("0"));
+        QCOMPARE(panel.Table->item(1, k)->text(), QStringLiteral("–"));
     }
 }
 
 void ComparePanelTest::referenceIsTheShownCaptureUntilACandidateComes()
 {
     TForm1& form = *form_;
-    window::ComparePanel& panel = *form.CompareWindow();
+    window::ComparePanel& panel = PanelOf(form);
     const capture::Recording shown = RecordingOf(testsupport::Pattern(2)), other = RecordingOf(testsupport::Ramp(5));
     form.Capture.SetRecording(shown);
     panel.AsReference->click();
@@ -214,6 +233,42 @@ void ComparePanelTest::referenceIsTheShownCaptureUntilACandidateComes()
     QVERIFY(form.Comparison.Reference() == shown); // only the button makes it the reference
     panel.AsReference->click();
     QVERIFY(form.Comparison.Reference() == other);
+}
+
+// The capture chosen in the Aufnahmen window, whether chosen there or stepped to from the main
+// window before the window was opened, even when the capture shown has changed since.
+void ComparePanelTest::referenceIsTheCaptureChosenInTheList()
+{
+    form_.reset();
+    QTemporaryDir data;
+    const testsupport::KeptHere keeping(data.path());
+    const QList<capture::Recording> kept{RecordingOf(testsupport::Pattern(3)), RecordingOf(testsupport::Ramp(7)),
+                                         RecordingOf(testsupport::Pattern(12))};
+    capture::CaptureHistory history(capture::CaptureHistory::DefaultFolder());
+    for (int k = 0; k < kept.size(); ++k)
+        QVERIFY(!history.Keep(kept[k], QDateTime::currentDateTime().addSecs(k - 10), QStringLiteral("COM6"), 0));
+    std::unique_ptr<TForm1> form = testsupport::OpenDisconnectedWindow();
+    QVERIFY(form);
+    QVERIFY(testsupport::WaitFor([&] { return form->History()->Model->rowCount() == kept.size(); }));
+    const auto notKept = [&] { testsupport::EditRecording(*form, [](capture::Recording& r) { r.Samples.fill(9); }); };
+
+    form->History()->Step(1); // from no choice: the newest; then one older
+    form->History()->Step(1);
+    QVERIFY(form->Capture.Whole() == kept[1]);
+    notKept();
+    window::ComparePanel& panel = PanelOf(*form);
+    QCOMPARE(panel.window(), form->HistoryWindow());
+    QVERIFY(form->HistoryWindow()->Parts->indexOf(&panel) > 0); // beside the list
+    panel.AsReference->click();
+    QVERIFY(form->Comparison.Reference() == kept[1]);
+
+    window::HistoryWindow& list = *form->HistoryWindow();
+    const QRect cell = list.List->visualRect(form->History()->Model->index(2, window::HistoryModel::SourceColumn));
+    QTest::mouseClick(list.List->viewport(), Qt::LeftButton, {}, cell.center());
+    QVERIFY(form->Capture.Whole() == kept[0]);
+    notKept();
+    panel.AsReference->click();
+    QVERIFY(form->Comparison.Reference() == kept[0]);
 }
 
 void ComparePanelTest::nextDifferenceWalksEveryDifferenceInOrder_data()
@@ -227,7 +282,7 @@ void ComparePanelTest::nextDifferenceWalksEveryDifferenceInOrder()
 {
     QFETCH(bool, zoom);
     TForm1& form = *form_;
-    window::ComparePanel& panel = *form.CompareWindow();
+    window::ComparePanel& panel = PanelOf(form);
     const capture::SampleArray reference = testsupport::Pattern(8);
     // Runs on one channel and on several, overlapping runs, both ends of the capture.
     const capture::SampleArray samples = Flipped(reference, {{0, 0x02},
@@ -293,7 +348,7 @@ void ComparePanelTest::seriesStopsAtTheFirstCaptureDifferingInChosenChannels()
     options.Vary = true;
     testsupport::DeviceWindow bench(options);
     TForm1& form = bench.Form();
-    window::ComparePanel& panel = *form.CompareWindow();
+    window::ComparePanel& panel = PanelOf(form);
     QVERIFY(bench.Acquire());
     QVERIFY(form.Capture.Samples() == samples); // the device's first answer, as it is
     panel.AsReference->click();

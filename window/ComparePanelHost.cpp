@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The comparison's panel beside the list of the Aufnahmen window; the capture chosen there is
+// what "Als Referenz" takes.
+#include "window/Unit1.h"
+
+#include "window/ComparePanel.h"
+#include "window/HistoryBrowser.h"
+#include "window/HistoryWindow.h"
+
+#include <QSplitter>
+
+void TForm1::AddComparePanel()
+{
+    Compare = new window::ComparePanel(Capture, Comparison);
+    Recordings->Parts->addWidget(Compare);
+    Recordings->Parts->setStretchFactor(0, 1);
+    Recordings->Parts->setStretchFactor(1, 0);
+    Recordings->resize(Recordings->width() + Compare->sizeHint().width(), Recordings->height());
+    if (const auto chosen = Kept->Chosen())
+        Compare->SetCandidate(chosen->Taken);
+    connect(Kept, &window::HistoryBrowser::Selected, Compare,
+            [this](const capture::KeptCapture& kept) { Compare->SetCandidate(kept.Taken); });
+    // The list chooses a capture just kept by itself when it is the one shown, without Selected.
+    connect(Kept->Keeper, &capture::HistoryKeeper::Kept, Compare, [this](const capture::KeptCapture& kept) {
+        if (kept.Taken == Capture.Whole())
+            Compare->SetCandidate(kept.Taken);
+    });
+}
