@@ -53,8 +53,6 @@ ComparePanel::ComparePanel(capture::ShownCapture& shown, capture::Comparison& co
     Table->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
     Table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    Table->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     for (int k = 0; k < capture::ChannelCount; ++k) {
         Table->setHorizontalHeaderItem(k, new QTableWidgetItem(QStringLiteral("CH %1").arg(k)));
         for (const int row : {Count, First}) {
@@ -74,6 +72,12 @@ ComparePanel::ComparePanel(capture::ShownCapture& shown, capture::Comparison& co
         Table->setCellWidget(Stop, k, cell);
         connect(box, &QCheckBox::toggled, this, &ComparePanel::StopChoiceChanged);
     }
+
+    // As large as its cells, known now: fitting to the contents would wait for the first show.
+    const int frame = 2 * Table->frameWidth();
+    Table->setFixedSize(Table->verticalHeader()->sizeHint().width() + capture::ChannelCount * Table->columnWidth(0) +
+                            frame,
+                        Table->horizontalHeader()->sizeHint().height() + Rows * Table->rowHeight(0) + frame);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(AsReference, 0, 0);

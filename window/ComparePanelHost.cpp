@@ -7,15 +7,28 @@
 #include "window/HistoryBrowser.h"
 #include "window/HistoryWindow.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QTableWidget>
 
 void TForm1::AddComparePanel()
 {
+    // Scrolled where the room below the main window is lower than the panel (a 768-pixel screen).
+    auto* scrolled = new QScrollArea;
+    scrolled->setObjectName(QStringLiteral("CompareScroll"));
+    scrolled->setFrameShape(QFrame::NoFrame);
+    scrolled->setWidgetResizable(true);
+    scrolled->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Recordings->Parts->addWidget(scrolled);
     Compare = new window::ComparePanel(Capture, Comparison);
-    Recordings->Parts->addWidget(Compare);
+    scrolled->setWidget(Compare);
+    // Measured in the window's font and style, which the panel has only from here on.
+    Compare->ensurePolished();
+    scrolled->setMinimumWidth(Compare->minimumSizeHint().width() + scrolled->verticalScrollBar()->sizeHint().width());
     Recordings->Parts->setStretchFactor(0, 1);
     Recordings->Parts->setStretchFactor(1, 0);
-    Recordings->resize(Recordings->width() + Compare->sizeHint().width(), Recordings->height());
+    Recordings->resize(Recordings->width() + scrolled->minimumWidth(), Recordings->height());
     if (const auto chosen = Kept->Chosen())
         Compare->SetCandidate(chosen->Taken);
     connect(Kept, &window::HistoryBrowser::Selected, Compare,

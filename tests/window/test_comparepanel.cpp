@@ -258,7 +258,7 @@ void ComparePanelTest::referenceIsTheCaptureChosenInTheList()
     notKept();
     window::ComparePanel& panel = PanelOf(*form);
     QCOMPARE(panel.window(), form->HistoryWindow());
-    QVERIFY(form->HistoryWindow()->Parts->indexOf(&panel) > 0); // beside the list
+    QVERIFY(form->HistoryWindow()->Parts->widget(1)->isAncestorOf(&panel)); // beside the list
     panel.AsReference->click();
     QVERIFY(form->Comparison.Reference() == kept[1]);
 
