@@ -19,7 +19,11 @@ void TForm1::DekoderClick()
         window::DecoderPanel* panel = Decoder->Decoders;
         // The stacks are read once the decoders they name are known.
         connect(panel, &window::DecoderPanel::DecodersListed, this, &TForm1::RestoreStacks, Qt::SingleShotConnection);
-        connect(panel, &window::DecoderPanel::StacksEdited, this, [panel] { window::RememberStacks(panel->Config()); });
+        // Written anew, the file no longer holds the lines that were not taken over.
+        connect(panel, &window::DecoderPanel::StacksEdited, this, [this, panel] {
+            window::RememberStacks(panel->Config());
+            Decoder->ShowSettingsFaults({});
+        });
     }
     Decoder->ShowInFront();
 }

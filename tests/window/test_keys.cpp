@@ -32,7 +32,7 @@ QSet<QString> ShortcutsOf(const QWidget* window)
 {
     QSet<QString> keys;
     for (const QShortcut* shortcut : window->findChildren<QShortcut*>())
-        if (shortcut->parent() == window || shortcut->parentWidget()->window() == window)
+        if (const auto* owner = qobject_cast<const QWidget*>(shortcut->parent()); owner && owner->window() == window)
             for (const QKeySequence& key : shortcut->keys())
                 keys << key.toString(QKeySequence::PortableText);
     for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())

@@ -117,6 +117,9 @@ void RememberedTest::badLineLosesOnlyItself()
     QVERIFY(!sign.contains(QStringLiteral("Stapel1")) && !sign.contains(QStringLiteral("Stapel4")));
     // Nothing is written back until the user changes a stack: the bad lines stay for mending.
     QVERIFY(ConfText().contains("Stapel2=nosuch:rx=CH0"));
+    panel->RemoveLayer();
+    QTRY_VERIFY(!ConfText().contains("nosuch"));
+    QVERIFY(decoder->SettingsFaults->isHidden());
 }
 
 void RememberedTest::stacksWrittenAsArguments()
