@@ -6,12 +6,17 @@
 #include "tests/support/PromptAnswer.h"
 #include "tests/support/Windows.h"
 #include "tests/support/X11Window.h"
+#include "tests/window/KeptHistory.h"
 #include "window/Unit1.h"
 
+#include "capture/CaptureHistory.h"
 #include "capture/ViewSpan.h"
 #include "platform/MaskEdit.h"
 #include "window/Application.h"
 #include "window/DecoderWindow.h"
+#include "window/HistoryBrowser.h"
+#include "window/HistoryModel.h"
+#include "window/HistoryWindow.h"
 #include "window/PaintBox.h"
 
 #include <QApplication>
@@ -21,6 +26,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -65,6 +71,7 @@ private slots:
     void decoderWindowAndKeyList();
     void scrollBarKeepsItsKeys();
     void maskFieldKeepsItsKeys();
+    void historyKeys();
 
 private:
     TForm1& Form() { return window_->Form(); }
@@ -204,6 +211,38 @@ void KeysXcbTest::maskFieldKeepsItsKeys()
     QTRY_COMPARE(Form().Capture.ViewStart(), 1000 - 224);
     QVERIFY(RealKey(QStringLiteral("ctrl+d")));
     QTRY_VERIFY_WITH_TIMEOUT(Form().DecoderWindow() && Form().DecoderWindow()->isVisible(), 10000);
+}
+
+void KeysXcbTest::historyKeys()
+{
+    // A window started on a history of three captures, oldest first.
+    window_.reset();
+    QTemporaryDir data;
+    testsupport::KeptHere kept(data.path());
+    capture::CaptureHistory history(capture::CaptureHistory::DefaultFolder());
+    QList<capture::Recording> taken;
+    for (int k = 0; k < 3; ++k) {
+        taken.append({capture::SampleArray{}, 100 * k, 0, 0});
+        taken.back().Samples.fill(std::uint8_t(k + 1));
+        QVERIFY(
+            !history.Keep(taken.back(), QDateTime(QDate(2026, 12, 20), QTime(18, 0, k)), QStringLiteral("COM6"), 0));
+    }
+    window_ = std::make_unique<testsupport::DeviceWindow>();
+    Form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&Form()));
+    QTRY_COMPARE(Form().History()->Model->rowCount(), 3);
+
+    // Alt+Links goes to older captures, Alt+Rechts to newer ones.
+    QVERIFY(RealKey(QStringLiteral("alt+Left")));
+    QTRY_VERIFY(Form().Capture.Whole() == taken[2]);
+    QVERIFY(RealKey(QStringLiteral("alt+Left")));
+    QTRY_VERIFY(Form().Capture.Whole() == taken[1]);
+    QVERIFY(RealKey(QStringLiteral("alt+Right")));
+    QTRY_VERIFY(Form().Capture.Whole() == taken[2]);
+
+    QVERIFY(RealKey(QStringLiteral("ctrl+h")));
+    QTRY_VERIFY_WITH_TIMEOUT(Form().HistoryWindow() && Form().HistoryWindow()->isVisible(), 10000);
+    window_.reset();
 }
 
 QTEST_MAIN(KeysXcbTest)
