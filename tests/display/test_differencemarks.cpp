@@ -187,17 +187,19 @@ void DifferenceMarksTest::scrollStepsKeepTheMarks()
         Flipped(samples, {{5, 0x01}, {310, 0xFF}, {311, 0x04}, {420, 0x80}, {700, 0x20}, {930, 0xFF}});
     const capture::ChannelDifferences differences = capture::CompareCaptures(reference, samples);
     display::ViewRenderer renderer;
-    Rings kept;
+    Rings kept, fresh; // a renderer that knows nothing draws every column of its rings anew
     int step = 0;
     for (const int start : starts) {
         const testref::Scene scene = SceneAt(samples, start, zoom);
         for (const capture::ChannelDifferences* marks : {&differences, step % 7 == 3 ? nullptr : &differences}) {
-            const QImage drawn = kept.Render(renderer, scene, marks);
-            QVERIFY2(drawn == Fresh(scene, marks),
-                     qPrintable(QStringLiteral("view at %1, marks %2: %3")
-                                    .arg(start)
-                                    .arg(marks ? "on" : "off")
-                                    .arg(testref::FirstDifference(drawn, Fresh(scene, marks)))));
+            display::ViewRenderer knowsNothing;
+            const QImage drawn = kept.Render(renderer, scene, marks), afresh = fresh.Render(knowsNothing, scene, marks);
+            // The message only for a failure: working out the first difference takes its time.
+            if (drawn != afresh)
+                QFAIL(qPrintable(QStringLiteral("view at %1, marks %2: %3")
+                                     .arg(start)
+                                     .arg(marks ? "on" : "off")
+                                     .arg(testref::FirstDifference(drawn, afresh))));
         }
         ++step;
     }

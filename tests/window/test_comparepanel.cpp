@@ -365,7 +365,8 @@ void ComparePanelTest::seriesStopsAtTheFirstCaptureDifferingInChosenChannels()
     form.Wiederholen->click();
     QTest::mouseClick(form.Startsampling, Qt::LeftButton);
     if (stopsAfter == 0) {
-        QVERIFY(testsupport::WaitFor([&] { return taken >= 12; }, 20000));
+        // One capture past the first glitched one, answer 9.
+        QVERIFY(testsupport::WaitFor([&] { return taken >= 10; }, 20000));
         QVERIFY(form.SeriesInProgress());
         form.Wiederholen->click();
     }
