@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CaptureCommand.h"
 
-#include "cli/InterruptNotifier.h"
 #include "cli/OutputFile.h"
 #include "cli/PortFailure.h"
 #include "cli/PortWait.h"
@@ -10,10 +9,12 @@
 #include "link/LineWatch.h"
 #include "link/PortWatch.h"
 #include "link/RS232.h"
+#include "platform/InterruptNotifier.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -75,8 +76,8 @@ class CaptureSeries {
 public:
     explicit CaptureSeries(const CaptureArguments& arguments) : arguments_(arguments)
     {
-        QObject::connect(&interrupt_, &InterruptNotifier::Interrupted, [this](int signal) {
-            Fail(QStringLiteral("interrupted; %1").arg(NotWritten()), InterruptNotifier::ExitCodeFor(signal));
+        QObject::connect(&interrupt_, &platform::InterruptNotifier::Interrupted, [this](int signal) {
+            Fail(QStringLiteral("interrupted; %1").arg(NotWritten()), platform::InterruptNotifier::ExitCodeFor(signal));
         });
         limit_.setSingleShot(true);
         QObject::connect(&limit_, &QTimer::timeout, [this] {
@@ -204,7 +205,7 @@ private:
     }
 
     const CaptureArguments& arguments_;
-    InterruptNotifier interrupt_;
+    platform::InterruptNotifier interrupt_{SIGINT, SIGTERM};
     QTimer limit_;
     ProgressLine progress_;
     devlink::RS232 link_;

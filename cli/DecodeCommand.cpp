@@ -4,13 +4,14 @@
 #include "capture/SampleRates.h"
 #include "cli/AnnotationChoice.h"
 #include "cli/FileErrors.h"
-#include "cli/InterruptNotifier.h"
 #include "cli/Records.h"
 #include "decode/DecodeTexts.h"
 #include "decode/DecoderCatalog.h"
 #include "decode/DecoderClient.h"
 #include "decode/StackArguments.h"
+#include "platform/InterruptNotifier.h"
 
+#include <csignal>
 #include <cstdio>
 
 namespace cli {
@@ -147,12 +148,12 @@ int RunDecode(const DecodeArguments& arguments)
     const auto& choice = std::get<AnnotationChoice>(chosen);
     const std::vector<QStringList> names = InstanceNames(config);
 
-    InterruptNotifier interrupt;
+    platform::InterruptNotifier interrupt{SIGINT, SIGTERM};
     DecodeOutput output(arguments.Format, arguments.Inputs.size() > 1);
     bool failed = false;
     for (const QString& file : arguments.Inputs) {
-        if (const int signal = InterruptNotifier::ReceivedSignal())
-            return InterruptNotifier::ExitCodeFor(signal); // nothing printed
+        if (const int signal = platform::InterruptNotifier::ReceivedSignal())
+            return platform::InterruptNotifier::ExitCodeFor(signal); // nothing printed
         const interchange::CaptureLoad read = interchange::LoadCaptureFile(file);
         if (const auto failure = LoadFailureLine(file, read)) {
             std::fprintf(stderr, "quelvarin-cli: %s\n", qPrintable(*failure));
@@ -173,8 +174,8 @@ int RunDecode(const DecodeArguments& arguments)
             PrintError(where + StopText(result.stop, decoders.Bounds()));
         failed = failed || !result.errors.empty() || result.stop != decode::Stop::None;
     }
-    if (const int signal = InterruptNotifier::ReceivedSignal())
-        return InterruptNotifier::ExitCodeFor(signal);
+    if (const int signal = platform::InterruptNotifier::ReceivedSignal())
+        return platform::InterruptNotifier::ExitCodeFor(signal);
     // The exit code says whether every annotation reached the output.
     if (!output.Write()) {
         PrintError(QStringLiteral("cannot write the annotations"));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quelvarin-cli capture beyond one run: a series over one open link against a device whose answers
-// vary, a failure in the middle, the output checked before anything is sent, standard output, and
-// SIGTERM.
+// vary, a failure in the middle, the output checked before anything is sent, standard output,
+// SIGTERM, and SIGHUP left to end it.
 #include "capture/SamplingFile.h"
 #include "interchange/VcdExport.h"
 #include "sim/Answer.h"
@@ -26,6 +26,7 @@ private slots:
     void outputIsCheckedBeforeAnythingIsSent();
     void standardOutput();
     void terminateEndsWith143();
+    void hangUpIsNotHandled();
 
 private:
     std::unique_ptr<testcli::CliBench> bench_;
@@ -160,6 +161,19 @@ void CliSeriesTest::terminateEndsWith143()
     QCOMPARE(outcome.exitCode, 143);
     QCOMPARE(outcome.errors, QStringLiteral("quelvarin-cli: interrupted; nothing written\n"));
     QVERIFY(!QFile::exists(output));
+}
+
+// Only the window ends in order on SIGHUP; the command line's default stays, as a shell expects.
+void CliSeriesTest::hangUpIsNotHandled()
+{
+    sim::DeviceOptions silent;
+    silent.Silent = true;
+    QVERIFY(bench_->Publish(silent));
+    const auto process = bench_->Start(Capture({QStringLiteral("-o"), bench_->Path(QStringLiteral("never.dat"))}));
+    QVERIFY(bench_->Device().WaitForReceived(2, 10000));
+    ::kill(static_cast<pid_t>(process->processId()), SIGHUP);
+    QVERIFY(process->waitForFinished(30000));
+    QCOMPARE(process->exitStatus(), QProcess::CrashExit);
 }
 
 QTEST_GUILESS_MAIN(CliSeriesTest)

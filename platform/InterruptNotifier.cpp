@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/InterruptNotifier.h"
+#include "platform/InterruptNotifier.h"
 
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace cli {
+namespace platform {
 namespace {
 
 // A handler may only note the signal and write to a pipe; the event loop reads the other end.
@@ -29,7 +29,8 @@ void Handle(int signal, void (*handler)(int))
 
 } // namespace
 
-InterruptNotifier::InterruptNotifier(QObject* parent) : QObject(parent)
+InterruptNotifier::InterruptNotifier(std::initializer_list<int> handled, QObject* parent)
+    : QObject(parent), handled_(handled)
 {
     if (::pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
@@ -40,8 +41,8 @@ InterruptNotifier::InterruptNotifier(QObject* parent) : QObject(parent)
         }
         emit Interrupted(ReceivedSignal());
     });
-    Handle(SIGINT, OnSignal);
-    Handle(SIGTERM, OnSignal);
+    for (const int signal : handled_)
+        Handle(signal, OnSignal);
 }
 
 int InterruptNotifier::ReceivedSignal()
@@ -51,8 +52,8 @@ int InterruptNotifier::ReceivedSignal()
 
 InterruptNotifier::~InterruptNotifier()
 {
-    Handle(SIGINT, SIG_DFL);
-    Handle(SIGTERM, SIG_DFL);
+    for (const int signal : handled_)
+        Handle(signal, SIG_DFL);
     notifier_.reset();
     for (int& end : wakeUp) {
         if (end >= 0)
@@ -61,4 +62,4 @@ InterruptNotifier::~InterruptNotifier()
     }
 }
 
-} // namespace cli
+} // namespace platform
