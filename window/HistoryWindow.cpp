@@ -47,6 +47,7 @@ HistoryWindow::HistoryWindow(QWidget* mainWindow, HistoryBrowser& browser)
     });
     connect(Browser.Selection, &QItemSelectionModel::currentRowChanged, List,
             [this](const QModelIndex& current) { List->scrollTo(current); });
+    List->installEventFilter(this);
 
     Parts = new QSplitter(Qt::Horizontal);
     Parts->addWidget(List);
@@ -65,6 +66,15 @@ HistoryWindow::HistoryWindow(QWidget* mainWindow, HistoryBrowser& browser)
     layout->addWidget(Parts, 1);
     layout->addLayout(buttons);
     resize(760, 320);
+}
+
+bool HistoryWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A view taking the focus with no current row makes its first row current, which would show
+    // that capture unasked. Telling the view there is no current row, just before, keeps it so.
+    if (watched == List && event->type() == QEvent::FocusIn && !List->currentIndex().isValid())
+        List->setCurrentIndex(QModelIndex());
+    return QWidget::eventFilter(watched, event);
 }
 
 void HistoryWindow::ShowInFront()

@@ -29,6 +29,9 @@ public:
 
     static constexpr int LeastHeight = 120;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ClearAfterQuestion();
 

@@ -14,9 +14,11 @@
 #include "window/HistoryModel.h"
 #include "window/HistoryWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -59,6 +61,7 @@ private slots:
     void listsNewestFirstWithTheIncompleteMarked();
     void aLoadedFileComesOnTop();
     void choosingOneShowsItAsLoadingWould();
+    void theListTakingTheFocusChoosesNothing();
     void altArrowsStepThroughTheHistory();
     void leerenAsksFirst();
 
@@ -193,6 +196,22 @@ void HistoryWindowTest::choosingOneShowsItAsLoadingWould()
     QVERIFY(!read.error);
     QVERIFY(read.record.samples == Kept[1].Samples);
     QCOMPARE(read.record.triggerPos, static_cast<std::uint16_t>(-256));
+}
+
+// A view that gains the focus makes its first row current; only a choice may change what is shown.
+void HistoryWindowTest::theListTakingTheFocusChoosesNothing()
+{
+    const capture::Recording shown = form_->Capture.Whole();
+    window::HistoryWindow* opened = OpenWindow();
+    // As Tab or the window's activation gives it; offscreen windows need not take the focus.
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(opened->List, &focus);
+    QVERIFY(form_->Capture.Whole() == shown);
+    QVERIFY(!form_->History()->Chosen());
+
+    QTest::keyClick(opened->List, Qt::Key_Down);
+    QCOMPARE(form_->History()->Chosen()->Taken, form_->Capture.Whole());
+    QVERIFY(!(form_->Capture.Whole() == shown));
 }
 
 // Alt+Links goes to older captures and Alt+Rechts to newer ones, even from the scroll bar, whose
