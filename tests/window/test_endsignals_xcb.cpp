@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -79,7 +80,9 @@ private:
 
 void EndSignalsXcbTest::initTestCase()
 {
-    QVERIFY(qEnvironmentVariableIsSet("DISPLAY"));
+    // The test's own connection keeps the server from resetting, and refusing clients a moment,
+    // each time a program's last window goes.
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     // The program finds the device as COM6 here, and nothing of the user's is touched.
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     device_ = std::make_unique<sim::Device>();
@@ -188,5 +191,5 @@ void EndSignalsXcbTest::signalEndsThePortPrompt()
     SignalAndExpectExit(SIGTERM);
 }
 
-QTEST_GUILESS_MAIN(EndSignalsXcbTest)
+QTEST_MAIN(EndSignalsXcbTest)
 #include "test_endsignals_xcb.moc"
