@@ -50,15 +50,37 @@ for side in 48 128; do
   [ "$size" = "$side $side" ] || fail "$png is not $side x $side pixels: ${size:-no PNG header}"
 done
 
+# man renders the same bytes the same way: with CHECK_INSTALLED_RENDERS set to a folder, a page's
+# renders are kept there under its checksum, so repeated checks of one install render it once.
+render() { # render PAGE KIND, KIND warnings or see-also
+  local key="" cached=""
+  if [ -n "${CHECK_INSTALLED_RENDERS:-}" ]; then
+    key=$(sha256sum <"$1" | cut -d' ' -f1)
+    cached="$CHECK_INSTALLED_RENDERS/$key.$2"
+    if [ -f "$cached" ]; then
+      cat "$cached"
+      return
+    fi
+  fi
+  local text
+  if [ "$2" = warnings ]; then
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$1" 2>&1 >/dev/null)
+  else
+    text=$(LC_ALL=C MANWIDTH=1000 man -l "$1" 2>/dev/null | sed -n '/^SEE ALSO/,/^[^ ]/p')
+  fi
+  [ -z "$cached" ] || printf '%s' "$text" >"$cached"
+  printf '%s' "$text"
+}
+
 for page in "$prefix"/share/man/man1/*.1.gz; do
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  warnings=$(render "$page" warnings)
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
 done
 
 # Every page points to the pages of the other programs.
 for page in "$prefix"/share/man/man1/*.1.gz; do
   name=$(basename "$page" .1.gz)
-  see_also=$(LC_ALL=C MANWIDTH=1000 man -l "$page" 2>/dev/null | sed -n '/^SEE ALSO/,/^[^ ]/p')
+  see_also=$(render "$page" see-also)
   for other in "$prefix"/share/man/man1/*.1.gz; do
     other=$(basename "$other" .1.gz)
     [ "$other" = "$name" ] || grep -qF "$other(1)" <<<"$see_also" || fail "$name.1.gz: SEE ALSO lacks $other(1)"

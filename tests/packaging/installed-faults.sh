@@ -25,6 +25,9 @@ cases=(
   "page without the others~zcat share/man/man1/quelvarin.1.gz | sed '/^\\.BR quelvarin\\\\-cli (1),\$/d' | gzip -n > p && mv p share/man/man1/quelvarin.1.gz~quelvarin.1.gz: SEE ALSO lacks quelvarin-cli(1)"
   "man page warning~printf '.TH X 1\\n.BOGUS\\n' | gzip -n > share/man/man1/quelvarin.1.gz~quelvarin.1.gz:"
 )
+# The harms leave most pages as they are: each distinct page is rendered once.
+export CHECK_INSTALLED_RENDERS="$work/renders"
+mkdir "$CHECK_INSTALLED_RENDERS"
 failures=0
 for case in "${cases[@]}"; do
   IFS='~' read -r name harm message <<<"$case"
