@@ -18,5 +18,7 @@ if ! read -r -t 30 number <"$work/display"; then
     exit 1
 fi
 status=0
-DISPLAY=":$number" QT_QPA_PLATFORM=xcb "$@" || status=$?
+# No session bus: without one libdbus forks to autolaunch a bus, and a fork of a process with many
+# threads can hang there under the sanitizers. Qt's accessibility bridge asks for it on xcb.
+DISPLAY=":$number" QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" "$@" || status=$?
 exit "$status"
