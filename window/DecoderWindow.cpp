@@ -78,13 +78,7 @@ void DecoderWindow::ShowSettingsFaults(const QStringList& faults)
 
 void DecoderWindow::ShowInFront()
 {
-    if (!Placed) {
-        PlaceBelowMainWindow(*this, *MainWindow, LeastHeight);
-        Placed = true;
-    }
-    show();
-    raise();
-    activateWindow();
+    ShowInFrontBelowMainWindow(*this, *MainWindow, LeastHeight, Placed);
 }
 
 } // namespace window

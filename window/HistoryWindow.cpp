@@ -79,13 +79,7 @@ bool HistoryWindow::eventFilter(QObject* watched, QEvent* event)
 
 void HistoryWindow::ShowInFront()
 {
-    if (!Placed) {
-        PlaceBelowMainWindow(*this, *MainWindow, LeastHeight);
-        Placed = true;
-    }
-    show();
-    raise();
-    activateWindow();
+    ShowInFrontBelowMainWindow(*this, *MainWindow, LeastHeight, Placed);
 }
 
 void HistoryWindow::ClearAfterQuestion()

@@ -44,4 +44,15 @@ void PlaceBelowMainWindow(QWidget& window, const QWidget& mainWindow, int leastH
     window.move(placed.topLeft());
 }
 
+void ShowInFrontBelowMainWindow(QWidget& window, const QWidget& mainWindow, int leastHeight, bool& placed)
+{
+    if (!placed) {
+        PlaceBelowMainWindow(window, mainWindow, leastHeight);
+        placed = true;
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 } // namespace window

@@ -25,4 +25,7 @@ QRect PlacedBelow(const QRect& available, const QRect& above, const QSize& wante
 // window's screen; its client area is not worth placing there below leastHeight.
 void PlaceBelowMainWindow(QWidget& window, const QWidget& mainWindow, int leastHeight);
 
+// Shows a window of the main window's in front; until it is placed, places it below first.
+void ShowInFrontBelowMainWindow(QWidget& window, const QWidget& mainWindow, int leastHeight, bool& placed);
+
 } // namespace window
