@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,6 +64,16 @@ struct Rings {
     }
 };
 
+// A ring's picture composed into an image kept from step to step: a fresh image per step would
+// cost more in page faults than the drawing itself.
+void ComposeInto(const display::RingPicture& ring, QImage& picture)
+{
+    if (picture.size() != ring.Size())
+        picture = QImage(ring.Size(), QImage::Format_RGB32);
+    QPainter painter(&picture);
+    ring.Paint(painter, picture.rect());
+}
+
 // What an area's screen shows when it follows only the changes its ring reports: its pixels
 // moved as the picture moved, then the columns drawn since copied from the picture. What the
 // move uncovers is magenta until something is copied there.
@@ -73,22 +84,36 @@ public:
     {
         const display::RingPicture::Change change = ring.TakeChange();
         if (change.whole || pixels_.isNull()) {
-            pixels_ = picture;
+            Copy(picture, pixels_);
             return;
         }
-        QImage moved(pixels_.size(), pixels_.format());
-        moved.fill(Qt::magenta);
-        QPainter painter(&moved);
+        // The two buffers take turns, so a step allocates nothing.
+        if (moved_.size() != pixels_.size())
+            moved_ = QImage(pixels_.size(), pixels_.format());
+        QPainter painter(&moved_);
+        const QRect kept = moved_.rect() & moved_.rect().translated(-change.moved, 0);
+        painter.fillRect(QRegion(moved_.rect()).subtracted(kept).boundingRect(), Qt::magenta);
         painter.drawImage(-change.moved, 0, pixels_);
         for (const QRect& drawn : change.drawn)
             painter.drawImage(drawn.topLeft(), picture, drawn);
         painter.end();
-        pixels_ = moved;
+        std::swap(pixels_, moved_);
     }
     const QImage& Pixels() const { return pixels_; }
 
 private:
+    // A deep copy into to's own buffer: sharing picture's would make its next composition copy it.
+    static void Copy(const QImage& from, QImage& to)
+    {
+        if (to.size() != from.size())
+            to = QImage(from.size(), from.format());
+        QPainter painter(&to);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, from);
+    }
+
     QImage pixels_;
+    QImage moved_;
 };
 
 QString Difference(const char* area, const QImage& actual, const QImage& expected)
@@ -108,8 +133,11 @@ public:
         display::ViewRenderer knowsNothing;
         fresh_.Render(knowsNothing, scene);
         // Each picture composed once: the comparisons are most of the test's time.
-        const QImage digital = kept_.digital.Composed(), analog = kept_.analog.Composed();
-        const QImage freshDigital = fresh_.digital.Composed(), freshAnalog = fresh_.analog.Composed();
+        ComposeInto(kept_.digital, digital_);
+        ComposeInto(kept_.analog, analog_);
+        ComposeInto(fresh_.digital, freshDigital_);
+        ComposeInto(fresh_.analog, freshAnalog_);
+        const QImage &digital = digital_, &analog = analog_, &freshDigital = freshDigital_, &freshAnalog = freshAnalog_;
         digitalScreen_.Follow(kept_.digital, digital);
         analogScreen_.Follow(kept_.analog, analog);
         QString difference = Difference("digital", digital, freshDigital) + Difference("analog", analog, freshAnalog) +
@@ -127,6 +155,7 @@ private:
     Rings fresh_;
     Screen digitalScreen_;
     Screen analogScreen_;
+    QImage digital_, analog_, freshDigital_, freshAnalog_;
     int drawn_ = 0;
 };
 

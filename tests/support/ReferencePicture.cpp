@@ -13,9 +13,11 @@ constexpr QRgb Silver = 0xFFC0C0C0, Black = 0xFF000000, Yellow = 0xFFFFFF00, Aqu
 QImage Framed(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, (x == 0 || y == 0 || x == width - 1 || y == height - 1) ? Silver : Black);
+            row[x] = (x == 0 || y == 0 || x == width - 1 || y == height - 1) ? Silver : Black;
+    }
     return image;
 }
 
