@@ -31,15 +31,18 @@ for program in quelvarin quelvarin-device quelvarin-cli quelvarin-decoder; do
 done
 # Any further program is fine as long as it comes with its page.
 for program in "$prefix"/bin/*; do
-  name=$(basename "$program")
+  name=${program##*/}
   [ -x "$program" ] || fail "bin/$name is not executable"
   expected+=("bin/$name" "share/man/man1/$name.1.gz")
 done
+# The check runs once per harm in installed-faults.sh: it forks as little as it can.
+declare -A is_expected
 for file in "${expected[@]}"; do
   [ -f "$prefix/$file" ] || fail "missing $file"
+  is_expected[$file]=1
 done
 while IFS= read -r file; do
-  printf '%s\n' "${expected[@]}" | grep -qxF "$file" || fail "not expected: $file"
+  [ -n "${is_expected[$file]:-}" ] || fail "not expected: $file"
 done < <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
 
 # PNG width and height are the big-endian words at bytes 16 and 20.
@@ -52,38 +55,43 @@ done
 
 # man renders the same bytes the same way: with CHECK_INSTALLED_RENDERS set to a folder, a page's
 # renders are kept there under its checksum, so repeated checks of one install render it once.
-render() { # render PAGE KIND, KIND warnings or see-also
-  local key="" cached=""
-  if [ -n "${CHECK_INSTALLED_RENDERS:-}" ]; then
-    key=$(sha256sum <"$1" | cut -d' ' -f1)
-    cached="$CHECK_INSTALLED_RENDERS/$key.$2"
+# render PAGE KIND KEY sets rendered; KIND warnings or see-also, KEY the page's checksum or empty.
+render() {
+  local cached=""
+  if [ -n "$3" ]; then
+    cached="$CHECK_INSTALLED_RENDERS/$3.$2"
     if [ -f "$cached" ]; then
-      cat "$cached"
+      rendered=$(<"$cached")
       return
     fi
   fi
-  local text
   if [ "$2" = warnings ]; then
-    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$1" 2>&1 >/dev/null)
+    rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$1" 2>&1 >/dev/null)
   else
-    text=$(LC_ALL=C MANWIDTH=1000 man -l "$1" 2>/dev/null | sed -n '/^SEE ALSO/,/^[^ ]/p')
+    rendered=$(LC_ALL=C MANWIDTH=1000 man -l "$1" 2>/dev/null | sed -n '/^SEE ALSO/,/^[^ ]/p')
   fi
-  [ -z "$cached" ] || printf '%s' "$text" >"$cached"
-  printf '%s' "$text"
+  [ -z "$cached" ] || printf '%s' "$rendered" >"$cached"
 }
 
-for page in "$prefix"/share/man/man1/*.1.gz; do
-  warnings=$(render "$page" warnings)
-  [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+pages=("$prefix"/share/man/man1/*.1.gz)
+keys=()
+if [ -n "${CHECK_INSTALLED_RENDERS:-}" ]; then
+  while read -r sum _; do keys+=("${sum#\\}"); done < <(sha256sum -- "${pages[@]}")
+fi
+for i in "${!pages[@]}"; do
+  render "${pages[$i]}" warnings "${keys[$i]:-}"
+  [ -z "$rendered" ] || fail "${pages[$i]##*/}: $rendered"
 done
 
 # Every page points to the pages of the other programs.
-for page in "$prefix"/share/man/man1/*.1.gz; do
-  name=$(basename "$page" .1.gz)
-  see_also=$(render "$page" see-also)
-  for other in "$prefix"/share/man/man1/*.1.gz; do
-    other=$(basename "$other" .1.gz)
-    [ "$other" = "$name" ] || grep -qF "$other(1)" <<<"$see_also" || fail "$name.1.gz: SEE ALSO lacks $other(1)"
+for i in "${!pages[@]}"; do
+  name=${pages[$i]##*/}
+  name=${name%.1.gz}
+  render "${pages[$i]}" see-also "${keys[$i]:-}"
+  for other in "${pages[@]}"; do
+    other=${other##*/}
+    other=${other%.1.gz}
+    [ "$other" = "$name" ] || [[ $rendered == *"$other(1)"* ]] || fail "$name.1.gz: SEE ALSO lacks $other(1)"
   done
 done
 
