@@ -3,6 +3,7 @@
 // row, with every other pixel as the picture without marks; and the same after scroll steps.
 #include "capture/CaptureDifference.h"
 #include "display/ViewRenderer.h"
+#include "tests/display/ComposeInto.h"
 #include "tests/support/Captures.h"
 #include "tests/support/ReferencePicture.h"
 
@@ -44,14 +45,17 @@ struct Rings {
     display::RingPicture digital{{1344, 197}};
     display::RingPicture analog{{1344, 135}};
 
-    QImage Render(display::ViewRenderer& renderer, const testref::Scene& scene,
-                  const capture::ChannelDifferences* differences)
+    QImage picture; // kept, so that a step allocates nothing
+
+    const QImage& Render(display::ViewRenderer& renderer, const testref::Scene& scene,
+                         const capture::ChannelDifferences* differences)
     {
         display::WaveformView view{scene.samples,  scene.start,    scene.end,       scene.p,
                                    scene.marker1X, scene.marker2X, scene.triggerPos};
         view.differences = differences;
         renderer.Render(digital, analog, view);
-        return digital.Composed();
+        testdisplay::ComposeInto(digital, picture);
+        return picture;
     }
 };
 
@@ -193,7 +197,8 @@ void DifferenceMarksTest::scrollStepsKeepTheMarks()
         const testref::Scene scene = SceneAt(samples, start, zoom);
         for (const capture::ChannelDifferences* marks : {&differences, step % 7 == 3 ? nullptr : &differences}) {
             display::ViewRenderer knowsNothing;
-            const QImage drawn = kept.Render(renderer, scene, marks), afresh = fresh.Render(knowsNothing, scene, marks);
+            const QImage &drawn = kept.Render(renderer, scene, marks),
+                         &afresh = fresh.Render(knowsNothing, scene, marks);
             // The message only for a failure: working out the first difference takes its time.
             if (drawn != afresh)
                 QFAIL(qPrintable(QStringLiteral("view at %1, marks %2: %3")

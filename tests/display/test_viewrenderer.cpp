@@ -3,6 +3,7 @@
 // clicks draw them: each picture must be exactly the picture of its view alone, and a screen
 // brought up to date from what the pictures say changed must show it too.
 #include "display/ViewRenderer.h"
+#include "tests/display/ComposeInto.h"
 #include "tests/support/ReferencePicture.h"
 
 #include <QPainter>
@@ -64,16 +65,6 @@ struct Rings {
     }
 };
 
-// A ring's picture composed into an image kept from step to step: a fresh image per step would
-// cost more in page faults than the drawing itself.
-void ComposeInto(const display::RingPicture& ring, QImage& picture)
-{
-    if (picture.size() != ring.Size())
-        picture = QImage(ring.Size(), QImage::Format_RGB32);
-    QPainter painter(&picture);
-    ring.Paint(painter, picture.rect());
-}
-
 // What an area's screen shows when it follows only the changes its ring reports: its pixels
 // moved as the picture moved, then the columns drawn since copied from the picture. What the
 // move uncovers is magenta until something is copied there.
@@ -133,10 +124,10 @@ public:
         display::ViewRenderer knowsNothing;
         fresh_.Render(knowsNothing, scene);
         // Each picture composed once: the comparisons are most of the test's time.
-        ComposeInto(kept_.digital, digital_);
-        ComposeInto(kept_.analog, analog_);
-        ComposeInto(fresh_.digital, freshDigital_);
-        ComposeInto(fresh_.analog, freshAnalog_);
+        testdisplay::ComposeInto(kept_.digital, digital_);
+        testdisplay::ComposeInto(kept_.analog, analog_);
+        testdisplay::ComposeInto(fresh_.digital, freshDigital_);
+        testdisplay::ComposeInto(fresh_.analog, freshAnalog_);
         const QImage &digital = digital_, &analog = analog_, &freshDigital = freshDigital_, &freshAnalog = freshAnalog_;
         digitalScreen_.Follow(kept_.digital, digital);
         analogScreen_.Follow(kept_.analog, analog);
