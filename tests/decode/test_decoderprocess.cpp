@@ -87,7 +87,9 @@ void DecoderProcessTest::runawayDecoderEndsAtItsBound_data()
 {
     QTest::addColumn<decode::DecodeBounds>("bounds");
     QTest::addColumn<decode::Stop>("stop");
-    QTest::newRow("time") << decode::DecodeBounds{1000, 512LL << 20, 100'000'000} << decode::Stop::TimeBound;
+    // The bound counts from the request, past the process's start; the UART stack before the runaway
+    // one needs a few milliseconds of it.
+    QTest::newRow("time") << decode::DecodeBounds{400, 512LL << 20, 100'000'000} << decode::Stop::TimeBound;
     QTest::newRow("annotations") << decode::DecodeBounds{30'000, 512LL << 20, 5000} << decode::Stop::AnnotationBound;
     QTest::newRow("memory") << decode::DecodeBounds{30'000, 8LL << 20, 100'000'000} << decode::Stop::MemoryBound;
 }
