@@ -2,6 +2,7 @@
 // Quelvarin: desktop front end of an 8-channel logic analyser on a serial port.
 #include "platform/InterruptNotifier.h"
 #include "window/Application.h"
+#include "window/StartAhead.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -10,8 +11,10 @@
 
 int main(int argc, char* argv[])
 {
+    window::BeginBeforeApplication();
     QApplication application(argc, argv);
     window::SetUpApplication();
+    window::BeginWithApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral(QUELVARIN_DESKTOP_ID));
     // A logout, kill, a closed terminal or Ctrl+C ends the program as its close button does, so the
     // captures still waiting for the disk are kept and the settings written. Ending every event

@@ -6,8 +6,8 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-serial
           libbenchmark-dev fonts-liberation xvfb xauth sigrok-cli unzip clang-format)
 # Protocol decoding, and the sigrok session archive.
 packages+=(libsigrokdecode-dev libzip-dev pkg-config)
-# Qt's own German texts.
-packages+=(qt6-translations-l10n)
+# Qt's own German texts; fontconfig, which the program starts before Qt does.
+packages+=(qt6-translations-l10n libfontconfig-dev)
 # Real clicks and the X server's view of a window in the tests that run on Xvfb.
 packages+=(xdotool x11-utils libxcb1-dev)
 # The start-up benchmark sees the program draw its window on the X server.

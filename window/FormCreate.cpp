@@ -17,7 +17,7 @@ void TForm1::FormCreate()
     Reconnect = new devlink::PortWatch(this);
     connect(Reconnect, &devlink::PortWatch::PortUsable, this, [this] { ConnectPort(PortText); });
     // Cancel goes on with the default text.
-    ConnectPort(AskPortText(this).value_or(devlink::DefaultPortText));
+    ConnectPort(AskPortText(this, PortListWatch).value_or(devlink::DefaultPortText));
 
     Capture.SetViewAndMarkers(0, display::StartMarker1X, display::StartMarker2X);
 }

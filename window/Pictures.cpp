@@ -1,10 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/Pictures.h"
 
+#include <QImage>
 #include <QPainter>
+
+#include <future>
 
 namespace window {
 namespace {
+
+// The menu's icon, made from packaging/icons/quelvarin.svg when building.
+QList<QImage> DecodeIconPictures()
+{
+    QList<QImage> pictures;
+    for (const int side : {48, 128})
+        pictures.append(QImage(QStringLiteral(":/icons/%1/quelvarin.png").arg(side)));
+    return pictures;
+}
+
+std::future<QList<QImage>>& IconPicturesAhead()
+{
+    static std::future<QList<QImage>> ahead;
+    return ahead;
+}
 
 QPixmap Transparent(int side)
 {
@@ -45,12 +63,17 @@ QPixmap OpenFolderPicture()
     return pixmap;
 }
 
+void DecodeWindowIconAhead()
+{
+    IconPicturesAhead() = std::async(std::launch::async, DecodeIconPictures);
+}
+
 QIcon WindowIcon()
 {
-    // The menu's icon, made from packaging/icons/quelvarin.svg when building; loaded on demand.
+    std::future<QList<QImage>>& ahead = IconPicturesAhead();
     QIcon icon;
-    for (const int side : {48, 128})
-        icon.addFile(QStringLiteral(":/icons/%1/quelvarin.png").arg(side), QSize(side, side));
+    for (const QImage& picture : ahead.valid() ? ahead.get() : DecodeIconPictures())
+        icon.addPixmap(QPixmap::fromImage(picture));
     return icon;
 }
 

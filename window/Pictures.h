@@ -11,4 +11,7 @@ QPixmap FloppyDiskPicture(); // 20 x 20
 QPixmap OpenFolderPicture(); // 16 x 16
 QIcon WindowIcon();          // the installed icon, 48 and 128 pixels
 
+// Decodes the window icon's pictures on a thread of their own; the next WindowIcon takes them.
+void DecodeWindowIconAhead();
+
 } // namespace window

@@ -59,6 +59,6 @@ void TForm1::BtnPortClick()
 {
     if (Run || Series)
         return; // the run holds the link until it ends
-    if (const std::optional<QString> portText = AskPortText(this))
+    if (const std::optional<QString> portText = AskPortText(this, PortListWatch))
         ConnectPort(*portText);
 }

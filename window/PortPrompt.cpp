@@ -6,6 +6,7 @@
 #include "link/PortSurvey.h"
 #include "link/PortText.h"
 #include "link/PortWatch.h"
+#include "window/StartAhead.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -48,11 +49,13 @@ void FitListToEntries(QComboBox& field)
 
 void SurveyPortsAhead()
 {
-    SurveyAhead() = std::async(std::launch::async, devlink::SurveyPorts);
+    if (!SurveyAhead().valid())
+        SurveyAhead() = std::async(std::launch::async, devlink::SurveyPorts);
 }
 
-std::optional<QString> AskPortText(QWidget* parent)
+std::optional<QString> AskPortText(QWidget* parent, devlink::FolderWatch& devices)
 {
+    window::AwaitIconTheme(); // the buttons' icons are looked up in it
     QInputDialog prompt(parent);
     prompt.setWindowTitle(QStringLiteral("COM-Port auswählen.."));
     prompt.setLabelText(QStringLiteral("1..99 ohne führende Null"));
@@ -76,7 +79,6 @@ std::optional<QString> AskPortText(QWidget* parent)
             field->setEditText(choices->at(index).PortText);
     });
 
-    devlink::FolderWatch devices;
     devices.Watch(devlink::FoldersOfPortList());
     QObject::connect(&devices, &devlink::FolderWatch::Changed, &prompt, [&prompt, field, choices] {
         QList<devlink::PortChoice> present = PresentChoices();
@@ -89,7 +91,9 @@ std::optional<QString> AskPortText(QWidget* parent)
         FitListToEntries(*field);
     });
 
-    if (prompt.exec() != QDialog::Accepted)
+    const bool accepted = prompt.exec() == QDialog::Accepted;
+    devices.Stop();
+    if (!accepted)
         return std::nullopt;
     return prompt.textValue();
 }

@@ -143,7 +143,6 @@ void TForm1::BuildLayout()
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(platform::ProgramVersion));
-    setWindowIcon(window::WindowIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFont(window::RegularFont());
@@ -265,6 +264,8 @@ void TForm1::BuildLayout()
 
     setTabOrder(ScrollBar1, SRStart);
     setTabOrder(SRStart, SREnd);
+    // Last, so that its pictures are decoded beside the building of the rest.
+    setWindowIcon(window::WindowIcon());
 }
 
 QFileDialog* TForm1::OpenDialog1()

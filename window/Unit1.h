@@ -7,6 +7,7 @@
 #include "capture/Comparison.h"
 #include "capture/ShownCapture.h"
 #include "display/ViewRenderer.h"
+#include "link/FolderWatch.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -192,6 +193,8 @@ private:
     devlink::RS232* Link = nullptr;
     QString PortText;
     devlink::PortWatch* Reconnect = nullptr;
+    // What the port prompt's list follows, while a prompt is open.
+    devlink::FolderWatch PortListWatch;
     devlink::AcquisitionRun* Run = nullptr;
     // A series runs: each complete capture is followed by the next request while Wiederholen is on.
     bool Series = false;

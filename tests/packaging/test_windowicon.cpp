@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window shows the icon the menu shows: the PNGs installed beside the menu entry.
 #include "tests/support/PromptAnswer.h"
+#include "window/Pictures.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ private slots:
     void cleanupTestCase();
     void sameAsInstalled_data();
     void sameAsInstalled();
+    void decodedAheadAlike();
 
 private:
     QTemporaryDir config_;
@@ -58,6 +60,18 @@ void WindowIconTest::sameAsInstalled()
     QCOMPARE(qAlpha(shown.pixel(0, 0)), 0);
     QCOMPARE(shown.pixel(side / 2, side / 2), qRgb(0, 0, 0));
     QCOMPARE(shown.pixel(side / 2, side / 24), qRgb(0xC0, 0xC0, 0xC0));
+}
+
+// The program decodes the icon on a thread while it builds the window; the window shows the same.
+void WindowIconTest::decodedAheadAlike()
+{
+    window::DecodeWindowIconAhead();
+    const QIcon ahead = window::WindowIcon();
+    const QIcon loaded = window::WindowIcon();
+    QCOMPARE(ahead.availableSizes(), (QList<QSize>{{48, 48}, {128, 128}}));
+    QCOMPARE(ahead.availableSizes(), loaded.availableSizes());
+    for (const QSize size : loaded.availableSizes())
+        QVERIFY(ahead.pixmap(size).toImage() == loaded.pixmap(size).toImage());
 }
 
 QTEST_MAIN(WindowIconTest)
