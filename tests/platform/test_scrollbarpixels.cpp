@@ -12,7 +12,9 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
+#include <tuple>
 
 using testbar::CentreOf;
 using testbar::Kind;
@@ -186,6 +188,38 @@ std::vector<int> Jumps(int maximum)
     return values;
 }
 
+// The plain bar repaints whole at every value (each row checks that), so what it shows at a value
+// in a state is the same in the ascending and the jumping row: Qt's painting of it, split over
+// threads for the long lines, is most of the test's time, and each such frame is painted once.
+class PlainFrames {
+public:
+    // The values of values that no row has painted yet, each once, in their order.
+    std::vector<int> Missing(int maximum, int state, const std::vector<int>& values) const
+    {
+        std::vector<int> missing;
+        for (int value : values)
+            if (!known_.count({maximum, state, value}) &&
+                std::find(missing.begin(), missing.end(), value) == missing.end())
+                missing.push_back(value);
+        return missing;
+    }
+    void Add(int maximum, int state, const std::vector<int>& values, const Frames& frames)
+    {
+        for (size_t i = 0; i < values.size(); ++i)
+            known_[{maximum, state, values[i]}] = frames[i];
+    }
+    Frames Of(int maximum, int state, const std::vector<int>& values) const
+    {
+        Frames frames;
+        for (int value : values)
+            frames.push_back(known_.at({maximum, state, value}));
+        return frames;
+    }
+
+private:
+    std::map<std::tuple<int, int, int>, size_t> known_;
+};
+
 QString FirstDifferences(const Frames& plain, const Frames& ours, const std::vector<int>& values)
 {
     QStringList found;
@@ -258,6 +292,9 @@ private slots:
     void sameAsPlain();
     void sameAsPlainThroughAUsersSession_data();
     void sameAsPlainThroughAUsersSession();
+
+private:
+    PlainFrames plainFrames_;
 };
 
 void ScrollBarPixelsTest::sameAsPlain_data()
@@ -291,7 +328,13 @@ void ScrollBarPixelsTest::sameAsPlain()
         QVERIFY2(states[static_cast<size_t>(state)].setup(stage), "the state did not take");
         PartialPaints paints;
         stage.Bar().installEventFilter(&paints);
-        frames[static_cast<int>(kind)] = Through(stage, values);
+        if (kind == Kind::Plain) {
+            const std::vector<int> missing = plainFrames_.Missing(maximum, state, values);
+            plainFrames_.Add(maximum, state, missing, Through(stage, missing));
+            frames[static_cast<int>(kind)] = plainFrames_.Of(maximum, state, values);
+        } else {
+            frames[static_cast<int>(kind)] = Through(stage, values);
+        }
         partial[static_cast<int>(kind)] = paints.count;
         if (QGuiApplication::mouseButtons() != Qt::NoButton)
             testbar::Release(stage.Bar(), QPoint(-40, 2));
