@@ -108,9 +108,26 @@ void Device::Vanish()
     changed_.notify_all();
 }
 
+void Device::Hold(int atMostMs)
+{
+    const std::lock_guard lock(mutex_);
+    hold_ = std::chrono::milliseconds(atMostMs);
+}
+
+void Device::Release()
+{
+    const std::lock_guard lock(mutex_);
+    hold_.reset();
+    changed_.notify_all();
+}
+
 void Device::Stop()
 {
-    stopping_ = true;
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        changed_.notify_all(); // out of a hold
+    }
     if (wakeFd_ >= 0) {
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
@@ -186,6 +203,11 @@ bool Device::TakeRequest(const Request& request)
         observer(RequestSeen{request, answer.TriggerWord});
     if (options.Silent)
         return true;
+    {
+        std::unique_lock lock(mutex_);
+        if (hold_)
+            changed_.wait_for(lock, *hold_, [this] { return !hold_ || stopping_; });
+    }
     if (!SleepUntil(Clock::now() + std::chrono::milliseconds(options.DelayMs)))
         return false;
 

@@ -11,9 +11,11 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace sim {
@@ -58,6 +60,12 @@ public:
     // Closes the master side now: to the program on the line, the device is unplugged.
     void Vanish();
 
+    // From the next request on, each answer waits until Release, or atMostMs after its request:
+    // a delay the test ends once it has done what it does while the answer is due, so it need
+    // not bet on how long a fixed one lasts on a loaded machine.
+    void Hold(int atMostMs);
+    void Release();
+
 private:
     void Run();
     bool TakeRequest(const Request& request);
@@ -79,6 +87,7 @@ private:
     std::function<void(const RequestSeen&)> observer_;
     QByteArray received_;
     int answersSent_ = 0;
+    std::optional<std::chrono::milliseconds> hold_;
 
     std::thread thread_;
 };

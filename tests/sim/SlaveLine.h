@@ -7,6 +7,10 @@
 
 #include <termios.h>
 
+// A device that answers at once writes all it sends in one go: what has not come this long after
+// the last byte is not coming.
+inline constexpr int NothingMoreMs = 50;
+
 class SlaveLine {
 public:
     // Opens the slave raw at the given speed; IsOpen() tells whether that worked.

@@ -169,7 +169,7 @@ void DeviceProgramTest::faultOptionsReachTheDevice()
     SlaveLine line(Link());
     QVERIFY(line.Write(Request(14, 0)));
     QCOMPARE(line.Read(709), sim::MakeAnswer(14, 0).Bytes().left(700) + QByteArray(9, '\x55'));
-    QCOMPARE(line.ReadFor(200), QByteArray());
+    QCOMPARE(line.ReadFor(NothingMoreMs), QByteArray());
     program->terminate();
     QVERIFY(Ends(*program));
     QVERIFY2(!program->readAll().contains("request:"), "--quiet still prints requests");

@@ -44,6 +44,8 @@ private slots:
     void optionsChangeBetweenRuns();
     void silentNeverAnswers();
     void lateAnswerComesAfterTheDelay();
+    void heldAnswerWaitsForRelease();
+    void holdEndsAfterItsLimit();
     void stopAfterSendsOnlyTheFirstBytes_data();
     void stopAfterSendsOnlyTheFirstBytes();
     void extraBytesFollowTheAnswer();
@@ -80,7 +82,7 @@ void SimDeviceTest::answersWithTheWholeAnswerInWireOrder()
     QVERIFY(line.Write(Request(rate, mask)));
     const QByteArray expected = sim::MakeAnswer(std::uint8_t(rate), std::uint8_t(mask)).Bytes();
     QCOMPARE(line.Read(2002), expected);
-    QCOMPARE(line.ReadFor(200), QByteArray());
+    QCOMPARE(line.ReadFor(NothingMoreMs), QByteArray());
     QCOMPARE(device.Received(), Request(rate, mask));
     QCOMPARE(device.AnswersSent(), 1);
 }
@@ -134,7 +136,7 @@ void SimDeviceTest::loneByteIsDroppedAfterSilence()
 
     QVERIFY(line.Write(Request(14, 0x05)));
     QCOMPARE(line.Read(2002), sim::MakeAnswer(14, 0x05).Bytes());
-    QCOMPARE(line.ReadFor(200), QByteArray());
+    QCOMPARE(line.ReadFor(NothingMoreMs), QByteArray());
     QCOMPARE(device.Received(), QByteArray(1, char(0x77)) + Request(14, 0x05));
     QCOMPARE(device.AnswersSent(), 1);
 }
@@ -181,7 +183,7 @@ void SimDeviceTest::silentNeverAnswers()
     SlaveLine line(device.SlavePath());
     QVERIFY(line.Write(Request(0, 0)));
     QVERIFY(device.WaitForReceived(2, 2000));
-    QCOMPARE(line.ReadFor(400), QByteArray());
+    QCOMPARE(line.ReadFor(2 * NothingMoreMs), QByteArray());
     QCOMPARE(device.AnswersSent(), 0);
     QVERIFY(device.IsOpen());
 }
@@ -189,15 +191,52 @@ void SimDeviceTest::silentNeverAnswers()
 void SimDeviceTest::lateAnswerComesAfterTheDelay()
 {
     sim::DeviceOptions options = Quick();
-    options.DelayMs = 400;
+    options.DelayMs = 200;
     sim::Device device(options);
     SlaveLine line(device.SlavePath());
     QElapsedTimer clock;
     clock.start();
     QVERIFY(line.Write(Request(14, 0)));
-    QCOMPARE(line.ReadFor(250), QByteArray());
+    QCOMPARE(line.ReadFor(120), QByteArray());
     QCOMPARE(line.Read(2002), sim::MakeAnswer(14, 0).Bytes());
-    QVERIFY2(clock.elapsed() >= 400, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= 200, qPrintable(QString::number(clock.elapsed())));
+}
+
+void SimDeviceTest::heldAnswerWaitsForRelease()
+{
+    sim::Device device(Quick());
+    SlaveLine line(device.SlavePath());
+    device.Hold(10000);
+    QVERIFY(line.Write(Request(14, 0)));
+    QVERIFY(device.WaitForReceived(2, 2000));
+    QCOMPARE(line.ReadFor(2 * NothingMoreMs), QByteArray());
+    QCOMPARE(device.AnswersSent(), 0);
+    device.Release();
+    QCOMPARE(line.Read(2002), sim::MakeAnswer(14, 0).Bytes());
+
+    // Ended while it holds an answer, the device does not wait for a release.
+    auto held = std::make_unique<sim::Device>(Quick());
+    SlaveLine heldLine(held->SlavePath());
+    held->Hold(10000);
+    QVERIFY(heldLine.Write(Request(0, 0)));
+    QVERIFY(held->WaitForReceived(2, 2000));
+    held.reset();
+    QVERIFY(heldLine.SeesHangUp(2000));
+}
+
+// Unreleased, a hold is a delay: each answer comes once its limit has passed.
+void SimDeviceTest::holdEndsAfterItsLimit()
+{
+    sim::Device device(Quick());
+    SlaveLine line(device.SlavePath());
+    device.Hold(100);
+    for (int run = 0; run < 2; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(line.Write(Request(14, 0)));
+        QCOMPARE(line.Read(2002), sim::MakeAnswer(14, 0).Bytes());
+        QVERIFY2(clock.elapsed() >= 100, qPrintable(QString::number(clock.elapsed())));
+    }
 }
 
 void SimDeviceTest::stopAfterSendsOnlyTheFirstBytes_data()
@@ -236,7 +275,7 @@ void SimDeviceTest::extraBytesFollowTheAnswer()
     SlaveLine line(device.SlavePath());
     QVERIFY(line.Write(Request(14, 0)));
     QCOMPARE(line.Read(2007), sim::MakeAnswer(14, 0).Bytes() + QByteArray(5, sim::ExtraByte));
-    QCOMPARE(line.ReadFor(200), QByteArray());
+    QCOMPARE(line.ReadFor(NothingMoreMs), QByteArray());
 }
 
 void SimDeviceTest::vanishAfterClosesTheLine_data()
@@ -288,8 +327,8 @@ void SimDeviceTest::pacedAnswerTakesItsWireTime_data()
     QTest::addColumn<int>("baud");      // for Fixed
     QTest::addColumn<int>("lineSpeed"); // what the program sets on its side of the line
     QTest::addColumn<int>("wireMs");    // 2002 bytes at 10 bits each
-    QTest::newRow("fixed 115200") << int(sim::Pacing::Fixed) << 115200 << int(B9600) << 174;
-    QTest::newRow("line at 57600") << int(sim::Pacing::Line) << 0 << int(B57600) << 348;
+    QTest::newRow("fixed 230400") << int(sim::Pacing::Fixed) << 230400 << int(B9600) << 87;
+    QTest::newRow("line at 115200") << int(sim::Pacing::Line) << 0 << int(B115200) << 174;
 }
 
 // Only a loose floor: a paced answer can never come sooner than its bits need.
