@@ -172,11 +172,13 @@ void AcquisitionTest::vanishedDeviceEndsTheRunWithoutSpinning()
     QVERIFY(!form.Startsampling->isEnabled());
     QVERIFY(form.Capture.Samples() == before);
 
-    // With the line gone nothing may keep the processor busy.
+    // With the line gone nothing may keep the processor busy: a spin takes most of a core, an
+    // idle window next to nothing.
+    constexpr int IdleMs = 400;
     const double cpuBefore = ProcessCpuSeconds();
-    QTest::qWait(1000);
+    QTest::qWait(IdleMs);
     const double cpuUsed = ProcessCpuSeconds() - cpuBefore;
-    QVERIFY2(cpuUsed < 0.3, qPrintable(QString::number(cpuUsed)));
+    QVERIFY2(cpuUsed < 0.3 * IdleMs / 1000, qPrintable(QString::number(cpuUsed)));
 
     // The window still works: scrolling moves the view.
     form.ScrollBar1->setValue(200);
@@ -212,17 +214,20 @@ void AcquisitionTest::startDuringTheWaitAbandonsIt()
 
 void AcquisitionTest::windowWorksDuringTheWait()
 {
-    sim::DeviceOptions options = Fixed(Ramp(1), 0x0100);
-    options.DelayMs = 1500;
-    testsupport::DeviceWindow bench(options);
+    testsupport::DeviceWindow bench(Fixed(Ramp(1), 0x0100));
     TForm1& form = bench.Form();
+    // Answered once the steps are done, or 1.5 s late at most: a window that waited for the
+    // answer would have taken the capture before its steps.
+    bench.Device().Hold(1500);
     QVERIFY(bench.StartAndAwaitRequest());
     QVERIFY(form.RunInProgress());
     form.ScrollBar1->setValue(300);
     QCOMPARE(form.Capture.ViewStart(), 300);
     QTest::mouseClick(form.PaintBox1, Qt::RightButton, {}, QPoint(700, 50));
     QCOMPARE(form.Capture.Marker1X(), 700);
+    testsupport::SettleEvents(); // the events of both steps handled, and still no answer
     QVERIFY(form.RunInProgress());
+    bench.Device().Release();
     QVERIFY(testsupport::WaitFor([&] { return !form.RunInProgress(); }, 10000));
     QVERIFY(form.Capture.Samples() == Ramp(1));
     QCOMPARE(form.Capture.ViewStart(), 300); // the run leaves the view alone

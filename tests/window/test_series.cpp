@@ -27,6 +27,10 @@ const QColor Olive{0x80, 0x80, 0x00};
 const QColor Lime{0x00, 0xFF, 0x00};
 const QColor Red{0xFF, 0x00, 0x00};
 
+// Each request of a series waits until the line has been quiet for one read time-out; the device
+// answers at once, so a short one keeps a series of twenty quick.
+constexpr int QuickReadTimeout = 20;
+
 // Answer n of a series: its own samples and trigger, so a capture taken twice or skipped shows.
 sim::DeviceOptions Nth(int n)
 {
@@ -121,7 +125,7 @@ private slots:
 // The rate and mask set while a series runs go out with the next request; Strg+R unchecks.
 void SeriesTest::everyCaptureIsDrawnAsOneRun()
 {
-    testsupport::DeviceWindow bench(Nth(0));
+    testsupport::DeviceWindow bench(Nth(0), QuickReadTimeout);
     TForm1& form = bench.Form();
     AnswerInTurn(bench.Device());
     CaptureLog log(form, [&](int k) {
@@ -166,7 +170,7 @@ void SeriesTest::everyCaptureIsDrawnAsOneRun()
 // Start during a series abandons the wait under way and sends nothing more.
 void SeriesTest::startEndsTheSeriesAtOnce()
 {
-    testsupport::DeviceWindow bench(Nth(0));
+    testsupport::DeviceWindow bench(Nth(0), QuickReadTimeout);
     TForm1& form = bench.Form();
     AnswerInTurn(bench.Device(), [](int n, sim::DeviceOptions& options) { options.Silent = n >= 3; });
     CaptureLog log(form);
@@ -190,19 +194,22 @@ void SeriesTest::startEndsTheSeriesAtOnce()
 
 void SeriesTest::uncheckingEndsAfterTheCaptureUnderWay()
 {
-    const Fault late = [](int, sim::DeviceOptions& options) { options.DelayMs = 400; };
-    testsupport::DeviceWindow bench(WithFault(0, late));
+    testsupport::DeviceWindow bench(Nth(0), QuickReadTimeout);
     TForm1& form = bench.Form();
-    AnswerInTurn(bench.Device(), late);
-    CaptureLog log(form);
+    AnswerInTurn(bench.Device());
+    // The answer to the second request waits until the box is unchecked.
+    CaptureLog log(form, [&](int k) {
+        if (k == 0)
+            bench.Device().Hold(1500);
+    });
     form.Wiederholen->click();
     QTest::mouseClick(form.Startsampling, Qt::LeftButton);
-    // The second request is being answered.
     QVERIFY(testsupport::WaitFor([&] { return bench.Device().Received().size() >= 4; }, 10000));
     QCOMPARE(log.Taken.size(), 1);
 
     form.Wiederholen->click();
     QVERIFY(form.RunInProgress());
+    bench.Device().Release();
     QVERIFY(testsupport::WaitFor([&] { return !form.RunInProgress(); }, 5000));
     QVERIFY(!form.SeriesInProgress());
     QCOMPARE(log.Taken.size(), 2);
@@ -233,7 +240,7 @@ void SeriesTest::failureEndsTheSeries()
     QFETCH(int, taken);
     QFETCH(int, requests);
     QFETCH(bool, connected);
-    testsupport::DeviceWindow bench(Nth(0), 20);
+    testsupport::DeviceWindow bench(Nth(0), QuickReadTimeout);
     TForm1& form = bench.Form();
     AnswerInTurn(bench.Device(), [failure](int n, sim::DeviceOptions& options) {
         if (n == 2 && failure == 0)
@@ -268,7 +275,7 @@ void SeriesTest::failureEndsTheSeries()
 // The Parts' Start is unchanged: one request, one capture.
 void SeriesTest::withoutTheBoxStartTakesOneCapture()
 {
-    testsupport::DeviceWindow bench(Nth(0));
+    testsupport::DeviceWindow bench(Nth(0), QuickReadTimeout);
     TForm1& form = bench.Form();
     AnswerInTurn(bench.Device());
     QVERIFY(!form.Wiederholen->isChecked());
