@@ -37,9 +37,11 @@ struct Fault {
     std::optional<int> stopAfter;
     int extraBytes = 0;
     std::optional<int> vanishAfter;
-    bool paced = false;                // at the line's baud rate, so the answer takes a second
+    int pacedBaud = 0;                 // paced at this baud rate instead of as fast as it goes
     bool abandonWhileArriving = false; // Start again once the answer has begun
-    int readTimeoutConstant = devlink::RS232::ReadTimeoutConstant;
+    // Short where no delay of the case is measured against it: every request soon after a run
+    // waits one read time-out for a quiet line, and an answer that stops ends after one.
+    int readTimeoutConstant = 20;
 };
 
 } // namespace
@@ -72,29 +74,41 @@ void FaultMatrixTest::fault_data()
         return fault;
     };
     QTest::newRow("never answers, abandoned") << with([](Fault& f) { f.silent = true; }) << Outcome::OldKept << 0;
-    QTest::newRow("answers late") << with([](Fault& f) { f.delayMs = 700; }) << Outcome::Complete << 2002;
+    // Ten read time-outs late: the first byte is awaited without limit.
+    QTest::newRow("answers late") << with([](Fault& f) { f.delayMs = 210; }) << Outcome::Complete << 2002;
     QTest::newRow("stops after L: H and all samples missing")
         << with([](Fault& f) { f.stopAfter = 1; }) << Outcome::Partial << 1;
     QTest::newRow("stops after the trigger word") << with([](Fault& f) { f.stopAfter = 2; }) << Outcome::Partial << 2;
-    QTest::newRow("stops half-way") << with([](Fault& f) { f.stopAfter = 1002; }) << Outcome::Partial << 1002;
+    // A read time-out per missing byte would outlast the wait for the run's end only at the real one.
+    QTest::newRow("stops half-way") << with([](Fault& f) {
+        f.stopAfter = 1002;
+        f.readTimeoutConstant = devlink::RS232::ReadTimeoutConstant;
+    }) << Outcome::Partial << 1002;
     QTest::newRow("last sample missing") << with([](Fault& f) { f.stopAfter = 2001; }) << Outcome::Partial << 2001;
     QTest::newRow("extra bytes") << with([](Fault& f) { f.extraBytes = 25; }) << Outcome::Complete << 2002;
     // The device closes its side as soon as the program has read what was sent: at the program's
     // own read time-out the loss, not the gap, ends the run, and only its box shows.
-    QTest::newRow("vanishes mid-answer") << with([](Fault& f) { f.vanishAfter = 700; }) << Outcome::Disconnect << 700;
-    QTest::newRow("vanishes after the trigger word")
-        << with([](Fault& f) { f.vanishAfter = 2; }) << Outcome::Disconnect << 2;
+    QTest::newRow("vanishes mid-answer") << with([](Fault& f) {
+        f.vanishAfter = 700;
+        f.readTimeoutConstant = devlink::RS232::ReadTimeoutConstant;
+    }) << Outcome::Disconnect << 700;
+    QTest::newRow("vanishes after the trigger word") << with([](Fault& f) {
+        f.vanishAfter = 2;
+        f.readTimeoutConstant = devlink::RS232::ReadTimeoutConstant;
+    }) << Outcome::Disconnect << 2;
     // The device's thread paces from this process: on a loaded machine it may stall for longer
-    // than the usual read time-out, which the window would rightly take for a quiet line.
+    // than the usual read time-out, which the window would rightly take for a quiet line. What is
+    // still on its way when the next request is due lasts twice this, so only a quiet time that
+    // counts from the last byte keeps the request back until the line is quiet.
     constexpr int PacedReadTimeout = 400;
     QTest::newRow("abandoned while the answer arrives") << with([](Fault& f) {
-        f.paced = true;
+        f.pacedBaud = 24000; // the answer takes 834 ms
         f.abandonWhileArriving = true;
         f.readTimeoutConstant = PacedReadTimeout;
     }) << Outcome::OldKept << 0;
     QTest::newRow("surplus still arriving") << with([](Fault& f) {
-        f.paced = true;
-        f.extraBytes = 1500; // most of a second after the answer
+        f.pacedBaud = 57600;
+        f.extraBytes = 4500; // 781 ms after the answer
         f.readTimeoutConstant = PacedReadTimeout;
     }) << Outcome::Complete << 2002;
 }
@@ -119,8 +133,10 @@ void FaultMatrixTest::fault()
     faulty.StopAfter = fault.stopAfter;
     faulty.ExtraBytes = fault.extraBytes;
     faulty.VanishAfter = fault.vanishAfter;
-    if (fault.paced)
-        faulty.Pace = sim::Pacing::Line;
+    if (fault.pacedBaud > 0) {
+        faulty.Pace = sim::Pacing::Fixed;
+        faulty.BaudRate = fault.pacedBaud;
+    }
     bench.Device().SetOptions(faulty);
 
     const auto message = CaptureNextMessage();
@@ -133,7 +149,7 @@ void FaultMatrixTest::fault()
     form.ScrollBar1->setValue(123);
     QCOMPARE(form.Capture.ViewStart(), 123);
     if (fault.silent) {
-        QTest::qWait(500);
+        QTest::qWait(10 * (fault.readTimeoutConstant + 1)); // the first byte is awaited without limit
         QVERIFY(form.RunInProgress());
         QTest::mouseClick(form.Startsampling, Qt::LeftButton); // abandon
     }

@@ -39,13 +39,13 @@ private slots:
 
 void SoakTest::manyAcquisitions()
 {
-    // Each run waits out the line's quiet time before its request, so a run costs some 25 ms.
+    // Each run waits out the line's quiet time before its request, so a run costs some 10 ms.
     const int runs = std::max(qEnvironmentVariableIntValue("QUELVARIN_SOAK_RUNS"), 300);
     window::SetUpApplication();
     QTemporaryDir files;
-    // A shorter read time-out keeps the settle before each back-to-back request short; the device
-    // answers at once, so no byte comes near it.
-    testsupport::DeviceWindow bench({}, 20);
+    // A short read time-out keeps the settle before each back-to-back request short. The device
+    // answers at once, with one write that the program reads in one go, so no byte waits on it.
+    testsupport::DeviceWindow bench({}, 5);
     TForm1& form = bench.Form();
     long residentAfterWarmUp = 0;
 
