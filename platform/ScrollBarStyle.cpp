@@ -145,6 +145,16 @@ void ScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOpti
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
+    const int value = bar->sliderPosition;
+    const QRect slider = SliderAt(*bar, value, widget);
+    lastDrawnSlider_ = slider;
+    // At an end the arrow there may be drawn as disabled; the pieces hold only the look between. So
+    // they are cut when a paint between first needs them, not for the first picture, at the start.
+    if (value <= bar->minimum || value >= bar->maximum) {
+        lastDrawnMovesOnlySlider_ = false;
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
     const Look look{bar->rect.size(),
                     static_cast<int>(bar->state),
                     static_cast<int>(bar->activeSubControls),
@@ -161,13 +171,9 @@ void ScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOpti
         found = looks_.insert(look, Cut(*bar, *painter, widget));
     }
     const Pieces& pieces = *found;
-    const int value = bar->sliderPosition;
-    const QRect slider = SliderAt(*bar, value, widget);
     lastDrawnMovesOnlySlider_ = !pieces.bare.isNull();
-    lastDrawnSlider_ = slider;
-    // At an end the arrow there may be drawn as disabled; the pieces hold only the look between.
-    if (pieces.bare.isNull() || value != bar->sliderValue || value <= bar->minimum || value >= bar->maximum ||
-        slider.size() != pieces.sliderSize || slider.top() != pieces.sliderTop) {
+    if (pieces.bare.isNull() || value != bar->sliderValue || slider.size() != pieces.sliderSize ||
+        slider.top() != pieces.sliderTop) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
