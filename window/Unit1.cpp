@@ -156,9 +156,10 @@ void TForm1::BuildLayout()
 
     SampleLable = BoldLabel(ButtonPanel, "SampleLable", QStringLiteral("Abtastrate"), {24, 20, 59, 13});
     SampleRate = Place(new QComboBox(ButtonPanel), "SampleRate", 88, 17, 65, 21);
+    // The font first: a font set later lays out every entry of the hidden list again.
+    SampleRate->setFont(window::BoldFont());
     SampleRate->addItems(capture::SampleRateTexts());
     SampleRate->setMaxVisibleItems(16);
-    SampleRate->setFont(window::BoldFont());
     SampleRate->setFocusPolicy(Qt::ClickFocus);
 
     TriggerMskLabel = BoldLabel(ButtonPanel, "TriggerMskLabel", QStringLiteral("Triggermaske"), {166, 20, 77, 13});
