@@ -90,7 +90,7 @@ void ShowAndWait(QWidget* window)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-void RunKeySteps(QWidget* target, QWidget* painted, int key, int steps)
+void ServeKeySteps(QWidget* target, QWidget* painted, int key, int steps, const std::function<void()>& prepare)
 {
     PaintCount paints;
     painted->installEventFilter(&paints);
@@ -105,15 +105,24 @@ void RunKeySteps(QWidget* target, QWidget* painted, int key, int steps)
         // Whatever the paint left queued belongs to this step too.
         QCoreApplication::processEvents();
     };
-    for (int i = 0; i < WarmUpSteps; ++i)
-        step();
-    const long long cpu0 = ProcessCpuNs(), wall0 = MonotonicNs();
-    for (int i = 0; i < steps; ++i)
-        step();
-    const long long cpu = ProcessCpuNs() - cpu0, wall = MonotonicNs() - wall0;
+    // Between batches the window waits here unpainted, while the parent times the other one.
+    for (char line[64]; std::fgets(line, sizeof line, stdin);) {
+        if (prepare)
+            prepare();
+        for (int i = 0; i < WarmUpSteps; ++i)
+            step();
+        // The parent reads the X server's clock on this word.
+        std::printf("go\n");
+        std::fflush(stdout);
+        // Around the timed steps only: the clock reads the kernel's run time of every thread.
+        const long long cpu0 = ProcessCpuNs(), wall0 = MonotonicNs();
+        for (int i = 0; i < steps; ++i)
+            step();
+        const long long cpu = ProcessCpuNs() - cpu0, wall = MonotonicNs() - wall0;
+        std::printf("%lld %lld\n", cpu / steps, wall / steps);
+        std::fflush(stdout);
+    }
     painted->removeEventFilter(&paints);
-    std::printf("%lld %lld\n", cpu / steps, wall / steps);
-    std::fflush(stdout);
 }
 
 } // namespace benchprobe

@@ -3,6 +3,8 @@
 // and CPU time per key-driven repaint.
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace benchprobe {
@@ -15,13 +17,15 @@ long long ProcessCpuNs();
 // Shows the window and returns once it is exposed and its first frame has been painted.
 void ShowAndWait(QWidget* window);
 
-// Steps taken before the timed ones, to fill caches and build what is built lazily.
+// Steps taken before the timed ones of each batch, to fill caches and build what is built lazily.
 inline constexpr int WarmUpSteps = 20;
 
-// Sends steps key presses of key to target, after WarmUpSteps untimed ones, each time waiting
-// until painted has been painted, and prints "cpu_ns_per_step wall_ns_per_step" on stdout. Call it
-// from the top of the event loop, not from an event: a repaint queued behind that event would
-// never come.
-void RunKeySteps(QWidget* target, QWidget* painted, int key, int steps);
+// Serves batches of key steps until stdin ends: for each line read, calls prepare (if given), sends
+// WarmUpSteps untimed key presses of key to target, prints "go", then sends steps timed ones, each
+// time waiting until painted has been painted, and prints "cpu_ns_per_step wall_ns_per_step". A
+// parent can so take turns between two windows kept alive, without their start-up in between.
+// Call it from the top of the event loop, not from an event: a repaint queued behind that event
+// would never come.
+void ServeKeySteps(QWidget* target, QWidget* painted, int key, int steps, const std::function<void()>& prepare = {});
 
 } // namespace benchprobe

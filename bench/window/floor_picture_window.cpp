@@ -49,7 +49,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     const int steps = argc > 1 ? std::atoi(argv[1]) : 1000;
     Window window;
+    window.move(0, 450); // below the scrolled window, apart from it
     benchprobe::ShowAndWait(&window);
-    benchprobe::RunKeySteps(&window, window.picture, Qt::Key_Down, steps);
+    benchprobe::ServeKeySteps(&window, window.picture, Qt::Key_Down, steps);
     return 0;
 }

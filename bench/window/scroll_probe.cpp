@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Scroll steps in the shown main window over a capture whose every channel changes at every
-// sample; prints CPU and wall time per step.
+// sample, in batches from the same place; prints CPU and wall time per step of each batch.
 #include "bench/window/Probe.h"
 #include "window/PaintBox.h"
 #include "window/Unit1.h"
@@ -29,13 +29,20 @@ int main(int argc, char* argv[])
         alternating.Samples[i] = std::uint8_t(i & 1 ? 0xFF : 0x00);
     Form1.Capture.SetRecording(alternating);
     // A step at the end of the range paints nothing, and the probe would wait for it for ever.
-    const int room = Form1.ScrollBar1->maximum() - Form1.ScrollBar1->value() - benchprobe::WarmUpSteps;
+    const int first = Form1.ScrollBar1->value();
+    const int room = Form1.ScrollBar1->maximum() - first - benchprobe::WarmUpSteps;
     if (steps > room) {
         std::fprintf(stderr, "scroll_probe: at most %d steps fit in the scroll range\n", room);
         return 2;
     }
+    Form1.move(0, 0); // above the floor's window, apart from it
     benchprobe::ShowAndWait(&Form1);
-    // Down moves the scroll bar one sample on; a Qt scroll bar takes no Right.
-    benchprobe::RunKeySteps(Form1.ScrollBar1, Form1.PaintBox1, Qt::Key_Down, steps);
+    // Down moves the scroll bar one sample on; a Qt scroll bar takes no Right. A batch goes on
+    // where the last one ended, so no read-out text comes back from the fields' store of painted
+    // texts because it was shown a batch before; only where the range would run out it starts over.
+    benchprobe::ServeKeySteps(Form1.ScrollBar1, Form1.PaintBox1, Qt::Key_Down, steps, [&Form1, first, steps] {
+        if (Form1.ScrollBar1->maximum() - Form1.ScrollBar1->value() < benchprobe::WarmUpSteps + steps)
+            Form1.ScrollBar1->setValue(first);
+    });
     return 0;
 }
