@@ -47,7 +47,8 @@ void VerticalLine(display::RingPicture& ring, QRgb colour, int x, std::vector<in
     QImage& image = ring.Ring();
     auto* pixel = reinterpret_cast<QRgb*>(image.bits()) + ring.RingColumn(x);
     const qsizetype stride = image.bytesPerLine() / 4;
-    for (int y = 0; y < image.height() - 1; ++y)
+    const int bottom = image.height() - 1; // a call to Qt per row cost as much as the line itself
+    for (int y = 0; y < bottom; ++y)
         pixel[y * stride] = platform::Opaque(colour);
     ring.MarkChanged(x, 1);
     drawn.push_back(x);

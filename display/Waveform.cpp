@@ -114,7 +114,8 @@ struct ChannelRows {
     std::uint32_t* edges;
     std::uint32_t* low;
     std::uint32_t* high;
-    const std::uint32_t* ground;
+    const std::uint32_t* ground;     // of the levels' rows
+    const std::uint32_t* edgeGround; // of the rows between them, which show the marks
 };
 
 // One channel's levels and edges, on rows that hold the ground. P is the samples' width when it
@@ -137,9 +138,8 @@ void DrawChannel(const ChannelRows& rows, const WaveformView& view, const DrawnR
         std::uint32_t* other = high ? rows.low : rows.high;
         for (int i = 0; i < p; ++i)
             level[x0 + i] = yellow;
-        const std::uint32_t edgeColour = edge ? yellow : rows.ground[x0];
-        rows.edges[x0] = edgeColour;
-        other[x0] = edgeColour;
+        rows.edges[x0] = edge ? yellow : rows.edgeGround[x0];
+        other[x0] = edge ? yellow : rows.ground[x0];
     }
     for (; c <= range.last; ++c, x0 += p) {
         const std::uint8_t v = view.samples[std::size_t(c)];
@@ -149,8 +149,28 @@ void DrawChannel(const ChannelRows& rows, const WaveformView& view, const DrawnR
     }
 }
 
-// In a row between channel k's levels, the ground in the columns of its samples that differ from
-// the reference; the trace's edges stay on top.
+// For the rows between channel k's levels, the ground orange in the columns of its samples that
+// differ from the reference, before the traces go on top. Each run is one copy from a ready
+// orange row: a test per pixel cost as much again as the rest of the channel's drawing.
+void MarkedGround(Row& row, const Lines& image, const Row& ground, const Row& orange, const WaveformView& view,
+                  const DrawnRange& range, int k, Sides sides)
+{
+    image.Reset(row, ground);
+    for (const capture::DifferingRange& run : (*view.differences)[std::size_t(k)]) {
+        const int first = std::max(run.First, range.first), last = std::min(run.Last, range.last);
+        if (first > last)
+            continue;
+        const int from = range.Column(view, first);
+        const int to = std::min(range.Column(view, last) + view.pixelsPerSample, image.Width());
+        if (from < to)
+            std::memcpy(row.data() + from, orange.data() + from, std::size_t(to - from) * 4);
+    }
+    if (sides == Sides::Framed) // the outline stays silver over the marks
+        row[0] = ground[0], row[std::size_t(image.Width() - 1)] = ground[std::size_t(image.Width() - 1)];
+}
+
+// In a row between channel k's levels, drawn down its columns, the ground in the columns of its
+// samples that differ from the reference; the trace's edges stay on top.
 void MarkDifferences(std::uint32_t* line, int width, const WaveformView& view, const DrawnRange& range, int k)
 {
     const std::uint32_t black = platform::Opaque(platform::Black), orange = platform::Opaque(platform::Orange);
@@ -172,14 +192,21 @@ void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange&
     GroundEdgeRows(image, display::DigitalHeight);
     // A channel's rows are built here, where they stay in the cache, and then copied out.
     Row edges, levels[2]; // between the levels only the edges show; levels[b] is bit b's row
+    Row marked, orange;   // the ground between the levels with the marks, and the marks' colour
+    if (view.differences)
+        orange.fill(platform::Opaque(platform::Orange));
     int y = 1;
     for (int k = 0; k < capture::ChannelCount; ++k) {
         const int high = DigitalLevel(0xFF, k), low = DigitalLevel(0x00, k);
         image.FillGround(y, high, sides);
         y = high;
-        for (Row* row : {&edges, &levels[0], &levels[1]})
+        if (view.differences)
+            MarkedGround(marked, image, ground, orange, view, range, k, sides);
+        const Row& edgeGround = view.differences ? marked : ground;
+        image.Reset(edges, edgeGround);
+        for (Row* row : {&levels[0], &levels[1]})
             image.Reset(*row, ground);
-        const ChannelRows rows{edges.data(), levels[0].data(), levels[1].data(), ground.data()};
+        const ChannelRows rows{edges.data(), levels[0].data(), levels[1].data(), ground.data(), edgeGround.data()};
         switch (p) {
         case display::PixelsPerSample(false):
             DrawChannel<display::PixelsPerSample(false)>(rows, view, range, k, image.Width());
@@ -189,8 +216,6 @@ void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange&
             break;
         default: DrawChannel<0>(rows, view, range, k, image.Width()); break;
         }
-        if (view.differences)
-            MarkDifferences(edges.data(), image.Width(), view, range, k);
         image.Copy(y++, levels[1]);
         for (; y < low; ++y)
             image.Copy(y, edges);
