@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quelvarin-cli decode over a thousand files in one run: it ends normally, and equal files give
 // equal annotations, however many runs the decoders' library has counted. QUELVARIN_DECODE_FILES
-// asks for another number (the sanitizer build, slower by far, asks for fewer).
+// asks for another number (the sanitizer build, slower by far, asks for fewer). The output is
+// CSV: JSON of a thousand files is twenty megabytes, and building and reading it took longer than
+// the decoding.
 #include "capture/FileStore.h"
 #include "capture/SamplingFile.h"
 #include "sim/Answer.h"
 #include "tests/cli/CliBench.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTest>
 
 #include <algorithm>
@@ -40,18 +39,20 @@ void CliDecodeManyTest::thousandFilesWithSpi()
     const testcli::Outcome outcome =
         bench.Run(QStringList{QStringLiteral("decode")} + files +
                       QStringList{QStringLiteral("-P"), QStringLiteral("spi:clk=CH3:mosi=CH4:cs=CH5"),
-                                  QStringLiteral("--format"), QStringLiteral("json")},
+                                  QStringLiteral("--format"), QStringLiteral("csv")},
                   110000);
     QCOMPARE(outcome.exitCode, 0);
     QCOMPARE(outcome.errors, QString());
 
-    QHash<QString, QStringList> perFile;
-    for (const QJsonValue& value : QJsonDocument::fromJson(outcome.output).array()) {
-        const QJsonObject a = value.toObject();
-        perFile[a[u"file"].toString()] << QStringLiteral("%1-%2 %3 %4")
-                                              .arg(a[u"start"].toInteger())
-                                              .arg(a[u"end"].toInteger())
-                                              .arg(a[u"class"].toString(), a[u"texts"].toArray().first().toString());
+    // A line per annotation: its file, then all that was found (the paths hold no comma).
+    const QList<QByteArray> lines = outcome.output.split('\n');
+    QCOMPARE(lines.value(0), QByteArrayLiteral("file,decoder,class,row,start,end,start_s,end_s,text"));
+    QHash<QString, QList<QByteArray>> perFile;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (lines[i].isEmpty())
+            continue;
+        const qsizetype comma = lines[i].indexOf(',');
+        perFile[QString::fromUtf8(lines[i].left(comma))] << lines[i].mid(comma + 1);
     }
     QVERIFY(!perFile.value(files[0]).isEmpty());
     QVERIFY(!perFile.value(files[1]).isEmpty());
