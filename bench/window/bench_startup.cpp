@@ -2,7 +2,8 @@
 // Process start of the built program to its main window drawn on the X server, the port prompt
 // answered with Return and connected to the simulated device, against an empty Qt window of the
 // same size: child processes on an Xvfb of our own, taking turns, both seen from the server.
-// Also the time from the prompt's answer to the window drawn, and the program's memory then.
+// Also the time from the prompt's answer to the window drawn, the program's memory then, and how
+// long its main thread had been on a processor by then, beside the empty window's.
 // Usage: bench_startup [rounds] [program]
 #include "bench/window/Probe.h"
 #include "bench/window/ScreenWatch.h"
@@ -29,6 +30,7 @@ struct Start {
     double toDrawnMs = 0;
     double answeredToDrawnMs = 0;
     double residentMiB = 0;
+    double mainThreadCpuMs = 0;
 };
 
 double ResidentMiB(qint64 pid)
@@ -39,6 +41,15 @@ double ResidentMiB(qint64 pid)
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
                              : -1;
+}
+
+// The time the process's main thread has run on a processor, as the scheduler counts it.
+double MainThreadCpuMs(qint64 pid)
+{
+    QFile schedstat(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid));
+    if (!schedstat.open(QIODevice::ReadOnly))
+        return -1;
+    return schedstat.readAll().split(' ').value(0).toDouble() / 1e6;
 }
 
 // Starts the program, waits until the server sees it draw its main window, and ends it.
@@ -58,7 +69,7 @@ std::optional<Start> TimeStart(const benchprobe::VirtualDisplay& display, benchp
     if (seen.drawnNs != 0) {
         start = Start{static_cast<double>(seen.drawnNs - started) / 1e6,
                       seen.answeredNs ? static_cast<double>(seen.drawnNs - seen.answeredNs) / 1e6 : 0,
-                      ResidentMiB(child.processId())};
+                      ResidentMiB(child.processId()), MainThreadCpuMs(child.processId())};
     } else {
         std::fprintf(stderr, "%s: no window drawn\n", qPrintable(program));
     }
@@ -92,7 +103,7 @@ int main(int argc, char* argv[])
     // Another build of the program may be named, to compare it with the floor in the same way.
     const QString program = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QUELVARIN_PROGRAM);
     const QString empty = QCoreApplication::applicationDirPath() + QStringLiteral("/floor_empty_window");
-    QList<double> ours, floor, ratios, afterPrompt, resident;
+    QList<double> ours, floor, ratios, afterPrompt, resident, ourCpu, floorCpu;
     for (int round = 0; round < rounds; ++round) {
         const std::optional<Start> window = TimeStart(display, watch, program);
         const std::optional<Start> emptyWindow = TimeStart(display, watch, empty);
@@ -107,6 +118,8 @@ int main(int argc, char* argv[])
         ratios << window->toDrawnMs / emptyWindow->toDrawnMs;
         afterPrompt << window->answeredToDrawnMs;
         resident << window->residentMiB;
+        ourCpu << window->mainThreadCpuMs;
+        floorCpu << emptyWindow->mainThreadCpuMs;
         std::printf("round %2d: window %6.1f ms (prompt answered at %6.1f ms), empty window %6.1f ms\n", round + 1,
                     window->toDrawnMs, window->toDrawnMs - window->answeredToDrawnMs, emptyWindow->toDrawnMs);
     }
@@ -117,5 +130,7 @@ int main(int argc, char* argv[])
                 benchprobe::Median(afterPrompt));
     std::printf("resident memory with the window drawn: median %.1f MiB (target under 80)\n",
                 benchprobe::Median(resident));
+    std::printf("main thread on a processor until then: median %.1f ms, empty window %.1f ms\n",
+                benchprobe::Median(ourCpu), benchprobe::Median(floorCpu));
     return 0;
 }
