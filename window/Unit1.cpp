@@ -145,7 +145,6 @@ void TForm1::BuildLayout()
     setWindowTitle(QString::fromLatin1(platform::ProgramVersion));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFont(window::RegularFont());
     setFixedSize(1398, 425);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(window::PlacedTopLeft(screen->availableGeometry(), size()));
@@ -265,6 +264,9 @@ void TForm1::BuildLayout()
 
     setTabOrder(ScrollBar1, SRStart);
     setTabOrder(SRStart, SREnd);
+    // Every text of the window sets its own font: given last, the plain face is not loaded only for
+    // the line edits' first layout while they are built.
+    setFont(window::RegularFont());
     // Last, so that its pictures are decoded beside the building of the rest.
     setWindowIcon(window::WindowIcon());
 }
