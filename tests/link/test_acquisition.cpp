@@ -14,9 +14,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSerialPort>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -48,6 +50,7 @@ private slots:
     void vanishedDeviceEndsTheRunWithoutSpinning();
     void startDuringTheWaitAbandonsIt();
     void windowWorksDuringTheWait();
+    void settingsFolderIsGivenBack();
 };
 
 void AcquisitionTest::initTestCase()
@@ -232,6 +235,22 @@ void AcquisitionTest::windowWorksDuringTheWait()
     QVERIFY(form.Capture.Samples() == Ramp(1));
     QCOMPARE(form.Capture.ViewStart(), 300); // the run leaves the view alone
     QCOMPARE(form.Capture.Marker1X(), 700);
+}
+
+// The fixture's window writes its settings into a folder of its own, which goes with it; the
+// windows after it write where the test had them write before.
+void AcquisitionTest::settingsFolderIsGivenBack()
+{
+    QTemporaryDir before;
+    qputenv("XDG_CONFIG_HOME", before.path().toLocal8Bit());
+    QString own;
+    {
+        testsupport::DeviceWindow bench;
+        own = qEnvironmentVariable("XDG_CONFIG_HOME");
+        QVERIFY(own != before.path());
+    }
+    QCOMPARE(qEnvironmentVariable("XDG_CONFIG_HOME"), before.path());
+    QVERIFY(!QFileInfo::exists(own));
 }
 
 QTEST_MAIN(AcquisitionTest)

@@ -64,6 +64,10 @@ DeviceWindow::~DeviceWindow()
 {
     form_.reset();
     device_.reset();
+    if (configHomeBefore_.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", configHomeBefore_);
 }
 
 bool DeviceWindow::Acquire(int timeoutMs)

@@ -6,6 +6,7 @@
 #include "sim/Device.h"
 #include "window/Unit1.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QTemporaryDir>
@@ -36,6 +37,9 @@ public:
     QList<QColor> LampColours() const { return *lamp_; }
 
 private:
+    // The settings folder is the window's own while it lives; later windows write where they did
+    // before, not into a folder that is gone and would be made again, left behind in /tmp.
+    const QByteArray configHomeBefore_ = qgetenv("XDG_CONFIG_HOME");
     QTemporaryDir config_;
     std::unique_ptr<sim::Device> device_;
     std::unique_ptr<TForm1> form_;
