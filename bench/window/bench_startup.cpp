@@ -57,10 +57,7 @@ std::optional<Start> TimeStart(const benchprobe::VirtualDisplay& display, benchp
                                const QString& program)
 {
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display.Name());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    child.setProcessEnvironment(environment);
+    child.setProcessEnvironment(benchprobe::ChildEnvironment(display));
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const long long started = benchprobe::MonotonicNs();
     child.start(program, {});

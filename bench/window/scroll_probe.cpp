@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Scroll steps in the shown main window over a capture whose every channel changes at every
-// sample, in batches from the same place; prints CPU and wall time per step of each batch.
+// sample, in batches that go on where the last one ended; prints CPU and wall time per step of each batch.
 #include "bench/window/Probe.h"
 #include "window/PaintBox.h"
 #include "window/Unit1.h"

@@ -39,9 +39,8 @@ struct Fault {
     std::optional<int> vanishAfter;
     int pacedBaud = 0;                 // paced at this baud rate instead of as fast as it goes
     bool abandonWhileArriving = false; // Start again once the answer has begun
-    // Short where no delay of the case is measured against it: every request soon after a run
-    // waits one read time-out for a quiet line, and an answer that stops ends after one.
-    int readTimeoutConstant = 20;
+    // An answer that stops ends after one read time-out too.
+    int readTimeoutConstant = testsupport::QuickReadTimeout;
 };
 
 } // namespace

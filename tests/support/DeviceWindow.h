@@ -16,6 +16,11 @@
 
 namespace testsupport {
 
+// Each request soon after a run waits until the line has been quiet for one read time-out. Where
+// the device answers at once and no delay of the case is measured against the program's own, this
+// one keeps runs in a row quick.
+inline constexpr int QuickReadTimeout = 20;
+
 class DeviceWindow {
 public:
     // readTimeoutConstant: the c of SetPortTimeouts; small values keep runs with missing bytes quick.

@@ -346,9 +346,7 @@ void ComparePanelTest::seriesStopsAtTheFirstCaptureDifferingInChosenChannels()
         sample &= std::uint8_t(~0x0C);
     sim::DeviceOptions options = testsupport::Fixed(samples, 300);
     options.Vary = true;
-    // Each request of the series waits for a quiet line; the device answers at once, so a short
-    // read time-out keeps the ten captures quick.
-    testsupport::DeviceWindow bench(options, 20);
+    testsupport::DeviceWindow bench(options, testsupport::QuickReadTimeout);
     TForm1& form = bench.Form();
     window::ComparePanel& panel = PanelOf(form);
     QVERIFY(bench.Acquire());

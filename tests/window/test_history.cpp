@@ -40,10 +40,6 @@ sim::DeviceOptions Answer(int n)
     return testsupport::Fixed(testsupport::Pattern(n + 1), static_cast<std::uint16_t>(256 + 7 * n));
 }
 
-// Each request soon after a run waits until the line has been quiet for one read time-out; the
-// device answers at once, so a short one keeps runs in a row quick.
-constexpr int QuickReadTimeout = 20;
-
 capture::Recording Taken(int n)
 {
     return {testsupport::Pattern(n + 1), 7 * n, 0, 0};
@@ -87,7 +83,7 @@ void HistoryTest::restartListsTheLastSession()
     QTemporaryDir data;
     const KeptHere kept(data.path());
     {
-        testsupport::DeviceWindow bench(Answer(0), QuickReadTimeout);
+        testsupport::DeviceWindow bench(Answer(0), testsupport::QuickReadTimeout);
         for (int n = 0; n < 3; ++n) {
             bench.Device().SetOptions(Answer(n));
             bench.Form().TriggerMask->setText(n == 0 ? QStringLiteral("00000000") : QStringLiteral("00000001"));
@@ -263,7 +259,7 @@ int RunChild(const QStringList& arguments)
     }
     window::SetUpApplication();
     const KeptHere kept(arguments[1]);
-    testsupport::DeviceWindow bench(Answer(0), QuickReadTimeout);
+    testsupport::DeviceWindow bench(Answer(0), testsupport::QuickReadTimeout);
     TForm1& form = bench.Form();
     int captures = 0;
     QObject::connect(&form.Capture, &capture::ShownCapture::Changed, [&](capture::ShownCapture::Changes what) {

@@ -27,10 +27,6 @@ const QColor Olive{0x80, 0x80, 0x00};
 const QColor Lime{0x00, 0xFF, 0x00};
 const QColor Red{0xFF, 0x00, 0x00};
 
-// Each request of a series waits until the line has been quiet for one read time-out; the device
-// answers at once, so a short one keeps a series of twenty quick.
-constexpr int QuickReadTimeout = 20;
-
 // Answer n of a series: its own samples and trigger, so a capture taken twice or skipped shows.
 sim::DeviceOptions Nth(int n)
 {
@@ -125,7 +121,7 @@ private slots:
 // The rate and mask set while a series runs go out with the next request; Strg+R unchecks.
 void SeriesTest::everyCaptureIsDrawnAsOneRun()
 {
-    testsupport::DeviceWindow bench(Nth(0), QuickReadTimeout);
+    testsupport::DeviceWindow bench(Nth(0), testsupport::QuickReadTimeout);
     TForm1& form = bench.Form();
     AnswerInTurn(bench.Device());
     CaptureLog log(form, [&](int k) {
@@ -170,7 +166,7 @@ void SeriesTest::everyCaptureIsDrawnAsOneRun()
 // Start during a series abandons the wait under way and sends nothing more.
 void SeriesTest::startEndsTheSeriesAtOnce()
 {
-    testsupport::DeviceWindow bench(Nth(0), QuickReadTimeout);
+    testsupport::DeviceWindow bench(Nth(0), testsupport::QuickReadTimeout);
     TForm1& form = bench.Form();
     AnswerInTurn(bench.Device(), [](int n, sim::DeviceOptions& options) { options.Silent = n >= 3; });
     CaptureLog log(form);
@@ -194,7 +190,7 @@ void SeriesTest::startEndsTheSeriesAtOnce()
 
 void SeriesTest::uncheckingEndsAfterTheCaptureUnderWay()
 {
-    testsupport::DeviceWindow bench(Nth(0), QuickReadTimeout);
+    testsupport::DeviceWindow bench(Nth(0), testsupport::QuickReadTimeout);
     TForm1& form = bench.Form();
     AnswerInTurn(bench.Device());
     // The answer to the second request waits until the box is unchecked.
@@ -240,7 +236,7 @@ void SeriesTest::failureEndsTheSeries()
     QFETCH(int, taken);
     QFETCH(int, requests);
     QFETCH(bool, connected);
-    testsupport::DeviceWindow bench(Nth(0), QuickReadTimeout);
+    testsupport::DeviceWindow bench(Nth(0), testsupport::QuickReadTimeout);
     TForm1& form = bench.Form();
     AnswerInTurn(bench.Device(), [failure](int n, sim::DeviceOptions& options) {
         if (n == 2 && failure == 0)
@@ -275,7 +271,7 @@ void SeriesTest::failureEndsTheSeries()
 // The Parts' Start is unchanged: one request, one capture.
 void SeriesTest::withoutTheBoxStartTakesOneCapture()
 {
-    testsupport::DeviceWindow bench(Nth(0), QuickReadTimeout);
+    testsupport::DeviceWindow bench(Nth(0), testsupport::QuickReadTimeout);
     TForm1& form = bench.Form();
     AnswerInTurn(bench.Device());
     QVERIFY(!form.Wiederholen->isChecked());
