@@ -12,6 +12,12 @@ AcquisitionRun::AcquisitionRun(RS232& link, QObject* parent) : QObject(parent), 
     }
     connect(&byteTimer_, &QTimer::timeout, this, &AcquisitionRun::ByteTimedOut);
     connect(&quietTimer_, &QTimer::timeout, this, &AcquisitionRun::SendRequest);
+    // Whoever watches the line hears of the loss later, from the event loop; a read time-out due
+    // in the same turn must not pass what came before it off as a whole, if partial, answer.
+    connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError)
+            Abandon();
+    });
 }
 
 void AcquisitionRun::Begin(std::uint8_t rateIndex, std::uint8_t mask, bool lineBusy)
@@ -39,7 +45,7 @@ void AcquisitionRun::SendRequest()
     if (over_)
         return;
     settling_ = false;
-    disconnect(port_, nullptr, this, nullptr);
+    disconnect(port_, &QSerialPort::readyRead, this, nullptr);
     link_.SendByte(rateIndex_);
     link_.SendByte(mask_);
     emit RequestSent();

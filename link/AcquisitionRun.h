@@ -17,8 +17,8 @@ class AcquisitionRun : public QObject {
 
 public:
     // The port's read time-out bounds the wait for each byte after the first, and is the quiet
-    // time that ends the settling before a request; the first byte is awaited without limit. The
-    // port must be open and outlive the run.
+    // time that ends the settling before a request; the first byte is awaited without limit. A
+    // lost line ends the run unreported: its watcher tells. The port must be open and outlive it.
     AcquisitionRun(RS232& link, QObject* parent);
 
     // Drops what the port still holds from earlier answers and sends the request. The device

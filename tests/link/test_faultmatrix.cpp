@@ -4,13 +4,12 @@
 // the next normal run is right.
 #include "link/RS232.h"
 #include "tests/support/DeviceWindow.h"
-#include "tests/support/PromptAnswer.h"
+#include "tests/support/MessageLog.h"
 #include "tests/support/TestCaptures.h"
 #include "tests/support/Wait.h"
 #include "window/Application.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -19,7 +18,6 @@
 
 namespace {
 
-using testsupport::CaptureNextMessage;
 using testsupport::Fixed;
 using testsupport::ProcessCpuSeconds;
 using testsupport::Ramp;
@@ -39,6 +37,7 @@ struct Fault {
     std::optional<int> vanishAfter;
     int pacedBaud = 0;                 // paced at this baud rate instead of as fast as it goes
     bool abandonWhileArriving = false; // Start again once the answer has begun
+    bool vanishWhileStalled = false;   // the line goes while the window's thread is held up
     // An answer that stops ends after one read time-out too.
     int readTimeoutConstant = testsupport::QuickReadTimeout;
 };
@@ -85,16 +84,25 @@ void FaultMatrixTest::fault_data()
     }) << Outcome::Partial << 1002;
     QTest::newRow("last sample missing") << with([](Fault& f) { f.stopAfter = 2001; }) << Outcome::Partial << 2001;
     QTest::newRow("extra bytes") << with([](Fault& f) { f.extraBytes = 25; }) << Outcome::Complete << 2002;
-    // The device closes its side as soon as the program has read what was sent: at the program's
-    // own read time-out the loss, not the gap, ends the run, and only its box shows.
+    // The device closes its side once the program has read what was sent: the loss, not the gap,
+    // ends the run, and only its box shows. Its thread may wake late on a loaded machine, so the
+    // read time-out here is far longer than that.
+    constexpr int VanishReadTimeout = 500;
     QTest::newRow("vanishes mid-answer") << with([](Fault& f) {
         f.vanishAfter = 700;
-        f.readTimeoutConstant = devlink::RS232::ReadTimeoutConstant;
+        f.readTimeoutConstant = VanishReadTimeout;
     }) << Outcome::Disconnect << 700;
     QTest::newRow("vanishes after the trigger word") << with([](Fault& f) {
         f.vanishAfter = 2;
-        f.readTimeoutConstant = devlink::RS232::ReadTimeoutConstant;
+        f.readTimeoutConstant = VanishReadTimeout;
     }) << Outcome::Disconnect << 2;
+    // When the window's thread gets to run again, the read time-out and the loss are both due:
+    // still the loss ends the run.
+    QTest::newRow("vanishes while the window is held up") << with([](Fault& f) {
+        f.stopAfter = 700;
+        f.vanishWhileStalled = true;
+        f.readTimeoutConstant = 400; // the first byte is surely seen before it runs out
+    }) << Outcome::Disconnect << 700;
     // The device's thread paces from this process: on a loaded machine it may stall for longer
     // than the usual read time-out, which the window would rightly take for a quiet line. What is
     // still on its way when the next request is due lasts twice this, so only a quiet time that
@@ -138,7 +146,7 @@ void FaultMatrixTest::fault()
     }
     bench.Device().SetOptions(faulty);
 
-    const auto message = CaptureNextMessage();
+    const testsupport::MessageLog messages;
 
     const double cpuBefore = ProcessCpuSeconds();
     QElapsedTimer wall;
@@ -157,6 +165,11 @@ void FaultMatrixTest::fault()
         QVERIFY(form.RunInProgress());
         QTest::mouseClick(form.Startsampling, Qt::LeftButton);
     }
+    if (fault.vanishWhileStalled) {
+        QVERIFY(testsupport::WaitFor([&] { return bench.LampColours().contains(QColor(0xFF, 0x00, 0x00)); }, 5000));
+        bench.Device().Vanish();
+        QTest::qSleep(2 * (fault.readTimeoutConstant + 1)); // busy elsewhere, as on a loaded machine
+    }
     QVERIFY(testsupport::WaitFor([&] { return !form.RunInProgress(); }, 30000));
     QVERIFY(testsupport::WaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 5000));
     const double cpuUsed = ProcessCpuSeconds() - cpuBefore;
@@ -168,11 +181,13 @@ void FaultMatrixTest::fault()
     case Outcome::Complete:
         QVERIFY(samples == faultySamples);
         QCOMPARE(form.Capture.TriggerPos(), 16);
-        QVERIFY(message->isEmpty());
+        QCOMPARE(messages.Texts().join(u'|'), QString());
         break;
     case Outcome::Partial: {
         const int missing = 2002 - received;
-        QVERIFY2(message->contains(QStringLiteral("%1 von 2002").arg(missing)), qPrintable(*message));
+        const QString told = messages.Texts().join(u'|');
+        QVERIFY2(messages.Texts().size() == 1 && told.contains(QStringLiteral("%1 von 2002").arg(missing)),
+                 qPrintable(told));
         for (int i = 0; i < capture::SampleCount; ++i)
             QCOMPARE(samples[static_cast<std::size_t>(i)],
                      i + 2 < received ? faultySamples[static_cast<std::size_t>(i)] : std::uint8_t{255});
@@ -186,8 +201,10 @@ void FaultMatrixTest::fault()
         break;
     }
 
+    if (outcome == Outcome::OldKept)
+        QCOMPARE(messages.Texts().join(u'|'), QString());
     if (outcome == Outcome::Disconnect) {
-        QCOMPARE(*message, QStringLiteral("Verbindung zum Gerät unterbrochen!"));
+        QCOMPARE(messages.Texts().join(u'|'), QStringLiteral("Verbindung zum Gerät unterbrochen!"));
         QVERIFY(!form.Startsampling->isEnabled());
         QVERIFY(form.windowTitle().endsWith(QStringLiteral(" | disconnected")));
         form.ScrollBar1->setValue(10);
