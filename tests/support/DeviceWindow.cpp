@@ -45,7 +45,6 @@ DeviceWindow::DeviceWindow(const sim::DeviceOptions& options, int readTimeoutCon
                            const std::function<void()>& beforeStart)
     : device_(std::make_unique<sim::Device>(options))
 {
-    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     KeepNothingUnlessAsked();
     QDir().mkpath(devlink::PortLinkFolder());
     QFile::link(device_->SlavePath(), devlink::PortLinkFolder() + QStringLiteral("/COM6"));
@@ -64,10 +63,6 @@ DeviceWindow::~DeviceWindow()
 {
     form_.reset();
     device_.reset();
-    if (configHomeBefore_.isNull())
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", configHomeBefore_);
 }
 
 bool DeviceWindow::Acquire(int timeoutMs)

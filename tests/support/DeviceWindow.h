@@ -4,12 +4,11 @@
 
 #include "link/RS232.h"
 #include "sim/Device.h"
+#include "tests/support/ConfigHome.h"
 #include "window/Unit1.h"
 
-#include <QByteArray>
 #include <QColor>
 #include <QList>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -42,10 +41,7 @@ public:
     QList<QColor> LampColours() const { return *lamp_; }
 
 private:
-    // The settings folder is the window's own while it lives; later windows write where they did
-    // before, not into a folder that is gone and would be made again, left behind in /tmp.
-    const QByteArray configHomeBefore_ = qgetenv("XDG_CONFIG_HOME");
-    QTemporaryDir config_;
+    ConfigHome config_;
     std::unique_ptr<sim::Device> device_;
     std::unique_ptr<TForm1> form_;
     std::shared_ptr<QList<QColor>> lamp_ = std::make_shared<QList<QColor>>();

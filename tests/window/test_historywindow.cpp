@@ -5,6 +5,7 @@
 #include "capture/SampleRates.h"
 #include "capture/SamplingFile.h"
 #include "tests/support/Captures.h"
+#include "tests/support/ConfigHome.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/Wait.h"
 #include "tests/support/Windows.h"
@@ -71,6 +72,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> data_;
     std::unique_ptr<testsupport::KeptHere> kept_;
+    std::unique_ptr<testsupport::ConfigHome> config_;
     std::unique_ptr<TForm1> form_;
 };
 
@@ -78,7 +80,7 @@ void HistoryWindowTest::init()
 {
     data_ = std::make_unique<QTemporaryDir>();
     kept_ = std::make_unique<testsupport::KeptHere>(data_->path());
-    qputenv("XDG_CONFIG_HOME", data_->filePath(QStringLiteral("config")).toLocal8Bit());
+    config_ = std::make_unique<testsupport::ConfigHome>();
     CaptureHistory history(CaptureHistory::DefaultFolder());
     for (int k = 0; k < Kept.size(); ++k)
         QVERIFY(!history.Keep(Kept[k], TimeOf(k), k == 1 ? QStringLiteral("alt.dat") : QStringLiteral("COM6"), 0));
@@ -90,6 +92,7 @@ void HistoryWindowTest::init()
 void HistoryWindowTest::cleanup()
 {
     form_.reset();
+    config_.reset();
     kept_.reset();
     data_.reset();
 }
