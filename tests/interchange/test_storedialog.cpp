@@ -211,19 +211,19 @@ void StoreDialogTest::storeDuringRunStoresWhatWasShown_data()
 void StoreDialogTest::storeDuringRunStoresWhatWasShown()
 {
     QFETCH(QString, filter);
-    sim::DeviceOptions options = testsupport::Fixed(testsupport::Ramp(1), 256 + 10);
-    options.DelayMs = 500; // the run is still waiting when Store is pressed
-    testsupport::DeviceWindow bench(options);
+    testsupport::DeviceWindow bench(testsupport::Fixed(testsupport::Ramp(1), 256 + 10));
     TForm1& form = bench.Form();
     const capture::SampleArray shown = form.Capture.Samples();
     const QImage shownPicture = form.PaintBox1->Picture();
 
+    bench.Device().Hold(30000); // the run is still waiting when Store is pressed
     QVERIFY(bench.StartAndAwaitRequest());
     bool runningAtDialog = false;
     bool runEnded = false;
     const QString path = dir_.filePath(QStringLiteral("during-%1").arg(QTest::currentDataTag()).replace(u' ', u'-'));
     const testsupport::DialogAnswer confirmAfterRun = [&](QWidget* dialog) {
         runningAtDialog = form.RunInProgress();
+        bench.Device().Release();
         runEnded = QTest::qWaitFor([&] { return !form.RunInProgress(); }, 10000);
         testsupport::ChooseFile(path, filter)(dialog);
     };
