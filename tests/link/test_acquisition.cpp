@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QSerialPort>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -237,10 +238,11 @@ void AcquisitionTest::windowWorksDuringTheWait()
     QCOMPARE(form.Capture.Marker1X(), 700);
 }
 
-// The fixture's window writes its settings into a folder of its own, which goes with it; the
-// windows after it write where the test had them write before.
+// The fixture's window writes its settings, and Qt its own, into a folder of its own, which goes
+// with it; the windows after it write where the test had them write before.
 void AcquisitionTest::settingsFolderIsGivenBack()
 {
+    const auto qtSettingsFile = [] { return QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName(); };
     QTemporaryDir before;
     qputenv("XDG_CONFIG_HOME", before.path().toLocal8Bit());
     QString own;
@@ -248,8 +250,10 @@ void AcquisitionTest::settingsFolderIsGivenBack()
         testsupport::DeviceWindow bench;
         own = qEnvironmentVariable("XDG_CONFIG_HOME");
         QVERIFY(own != before.path());
+        QCOMPARE(qtSettingsFile(), own + QStringLiteral("/QtProject.conf"));
     }
     QCOMPARE(qEnvironmentVariable("XDG_CONFIG_HOME"), before.path());
+    QCOMPARE(qtSettingsFile(), before.filePath(QStringLiteral("QtProject.conf")));
     QVERIFY(!QFileInfo::exists(own));
 }
 
