@@ -101,7 +101,7 @@ void FaultMatrixTest::fault_data()
     QTest::newRow("vanishes while the window is held up") << with([](Fault& f) {
         f.stopAfter = 700;
         f.vanishWhileStalled = true;
-        f.readTimeoutConstant = 400; // the first byte is surely seen before it runs out
+        f.readTimeoutConstant = 200; // the first byte is surely seen before it runs out
     }) << Outcome::Disconnect << 700;
     // The device's thread paces from this process: on a loaded machine it may stall for longer
     // than the usual read time-out, which the window would rightly take for a quiet line. What is
