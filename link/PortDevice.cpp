@@ -22,11 +22,13 @@ bool IsUnderDeviceFolder(const QString& path)
 }
 
 // The real device, so its lock is the same whichever name opens it; a path that leads out of
-// /dev, or holds a zero that no file name can, opens nothing.
+// /dev, or holds a zero that no file name can (even in a part that ".." takes away), opens nothing.
 QString DevicePathFromPath(const QString& path)
 {
+    if (path.contains(QChar(0)))
+        return {};
     const QString clean = QDir::cleanPath(path);
-    if (!IsUnderDeviceFolder(clean) || clean.contains(QChar(0)))
+    if (!IsUnderDeviceFolder(clean))
         return {};
     const QFileInfo info(clean);
     if (!info.exists())

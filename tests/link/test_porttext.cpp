@@ -284,6 +284,9 @@ void PortTextTest::deviceTable_data()
                                          << "/dev/ttyUSB9";
     QTest::newRow("path out of /dev") << "/dev/../etc/passwd"
                                       << "";
+    QTest::newRow("zero in the name") << QStringLiteral("/dev/ttyUSB9") + QChar(0) << QString();
+    QTest::newRow("zero in a part dot-dot takes away")
+        << QStringLiteral("/dev/pts") + QChar(0) + QStringLiteral("/../ttyUSB9") << QString();
     QTest::newRow("/dev itself") << "/dev"
                                  << "";
     QTest::newRow("path elsewhere") << "/tmp/ttyUSB0"
