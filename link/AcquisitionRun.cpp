@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/AcquisitionRun.h"
 
+#include "link/LineWatch.h"
+
 namespace devlink {
 
 AcquisitionRun::AcquisitionRun(RS232& link, QObject* parent) : QObject(parent), link_(link), port_(link.PortHandle())
@@ -15,7 +17,7 @@ AcquisitionRun::AcquisitionRun(RS232& link, QObject* parent) : QObject(parent), 
     // Whoever watches the line hears of the loss later, from the event loop; a read time-out due
     // in the same turn must not pass what came before it off as a whole, if partial, answer.
     connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        if (error == QSerialPort::ReadError || error == QSerialPort::ResourceError)
+        if (IsLineLoss(error))
             Abandon();
     });
 }

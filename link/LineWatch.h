@@ -5,8 +5,12 @@
 #include "link/RS232.h"
 
 #include <QObject>
+#include <QSerialPort>
 
 namespace devlink {
+
+// The port errors that mean the line is gone; time-outs and the like are no such errors.
+bool IsLineLoss(QSerialPort::SerialPortError error);
 
 class LineWatch : public QObject {
     Q_OBJECT
