@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/Waveform.h"
 
+#include "display/LevelBits.h"
+#include "display/TraceGroups.h"
 #include "display/ViewGeometry.h"
 #include "platform/Colours.h"
 
@@ -109,25 +111,24 @@ void LevelLine(std::uint32_t* line, int width, int x0, int p, std::uint32_t colo
         line[x0 + i] = colour;
 }
 
-// The rows one channel's samples are drawn into: between the levels, the low level, the high level.
-struct ChannelRows {
-    std::uint32_t* edges;
-    std::uint32_t* low;
-    std::uint32_t* high;
-    const std::uint32_t* ground;     // of the levels' rows
-    const std::uint32_t* edgeGround; // of the rows between them, which show the marks
-};
-
-// One channel's levels and edges, on rows that hold the ground. P is the samples' width when it
-// is known when compiling (the two zooms), so the level's pixels are stored without a loop; 0
-// stands for any width. The edge column is written whether or not there is an edge, with the
+// One channel's levels and edges. P is the samples' width when it is known when compiling (the
+// two zooms), 0 stands for any width; at the normal zoom whole groups of samples are drawn at
+// once. Sample by sample, the edge column is written whether or not there is an edge, with the
 // ground where there is none: a branch per sample on a capture's edges costs more than the store.
 template <int P>
-void DrawChannel(const ChannelRows& rows, const WaveformView& view, const DrawnRange& range, int k, int width)
+void DrawChannel(const ChannelRows& rows, const WaveformView& view, const DrawnRange& range, const LevelBits& bits,
+                 int k, int width)
 {
     const std::uint32_t yellow = platform::Opaque(platform::Yellow);
     const int p = P > 0 ? P : view.pixelsPerSample;
     int c = range.first, x0 = range.Column(view, c);
+    const int from = std::min(x0, width);
+    if constexpr (P == display::PixelsPerSample(false)) {
+        const int groups = GroupCount(range.last - c + 1, x0, width);
+        x0 = DrawGroups(rows, bits, groups, x0, k);
+        c += groups * GroupSamples;
+    }
+    GroundAround(rows, from, std::min(x0, width), width);
     std::uint8_t before = Previous(view.samples, c);
     // Samples whose columns all lie inside the image; a last one cut at the border comes after.
     for (; c <= range.last && x0 + p <= width; ++c, x0 += p) {
@@ -195,6 +196,9 @@ void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange&
     Row marked, orange;   // the ground between the levels with the marks, and the marks' colour
     if (view.differences)
         orange.fill(platform::Opaque(platform::Orange));
+    // Only the normal zoom draws from the bits.
+    const LevelBits bits(view.samples, range.first,
+                         p == display::PixelsPerSample(false) ? range.last : range.first - 1);
     int y = 1;
     for (int k = 0; k < capture::ChannelCount; ++k) {
         const int high = DigitalLevel(0xFF, k), low = DigitalLevel(0x00, k);
@@ -203,18 +207,15 @@ void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange&
         if (view.differences)
             MarkedGround(marked, image, ground, orange, view, range, k, sides);
         const Row& edgeGround = view.differences ? marked : ground;
-        image.Reset(edges, edgeGround);
-        for (Row* row : {&levels[0], &levels[1]})
-            image.Reset(*row, ground);
         const ChannelRows rows{edges.data(), levels[0].data(), levels[1].data(), ground.data(), edgeGround.data()};
         switch (p) {
         case display::PixelsPerSample(false):
-            DrawChannel<display::PixelsPerSample(false)>(rows, view, range, k, image.Width());
+            DrawChannel<display::PixelsPerSample(false)>(rows, view, range, bits, k, image.Width());
             break;
         case display::PixelsPerSample(true):
-            DrawChannel<display::PixelsPerSample(true)>(rows, view, range, k, image.Width());
+            DrawChannel<display::PixelsPerSample(true)>(rows, view, range, bits, k, image.Width());
             break;
-        default: DrawChannel<0>(rows, view, range, k, image.Width()); break;
+        default: DrawChannel<0>(rows, view, range, bits, k, image.Width()); break;
         }
         image.Copy(y++, levels[1]);
         for (; y < low; ++y)
