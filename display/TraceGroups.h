@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One channel's traces at the normal zoom, four samples (twelve columns) at a time, each row's
-// piece looked up by the samples' levels and edges: a full view's traces sample by sample cost a
-// render as much as a third of filling both images.
+// piece looked up by the samples' levels and edges: drawn sample by sample, a full view's traces
+// took a third of a render's instructions.
 #pragma once
 
 #include "display/LevelBits.h"
