@@ -42,17 +42,17 @@ int DrawGroups(const ChannelRows& rows, const LevelBits& bits, int groups, int x
 {
     constexpr unsigned all = (1u << GroupSamples) - 1;
     const std::uint32_t yellow = platform::Opaque(platform::Yellow);
-    // Marks lie only between the levels, and only there does the ground differ from the table's.
-    const bool marked = rows.edgeGround != rows.ground;
+    // Marks lie only between the levels, whose row then holds them already: only its edges go on.
+    const bool marked = rows.edgeGround == rows.edges;
     for (int g = 0; g < groups; ++g, x0 += GroupColumns) {
         const unsigned levels = bits.Levels(k, g * GroupSamples, GroupSamples);
         const unsigned edges = bits.Edges(k, g * GroupSamples, GroupSamples);
         std::memcpy(rows.high + x0, GroupTraces[levels | edges << GroupSamples].data(), sizeof(GroupPixels));
         std::memcpy(rows.low + x0, GroupTraces[(~levels & all) | edges << GroupSamples].data(), sizeof(GroupPixels));
         if (marked) {
-            std::memcpy(rows.edges + x0, rows.edgeGround + x0, sizeof(GroupPixels));
             for (int j = 0; j < GroupSamples; ++j)
-                rows.edges[x0 + j * P] = (edges >> j) & 1 ? yellow : rows.edgeGround[x0 + j * P];
+                if ((edges >> j) & 1)
+                    rows.edges[x0 + j * P] = yellow;
         } else {
             std::memcpy(rows.edges + x0, GroupTraces[edges << GroupSamples].data(), sizeof(GroupPixels));
         }
@@ -64,6 +64,8 @@ void GroundAround(const ChannelRows& rows, int from, int to, int width)
 {
     for (auto [row, ground] : {std::pair{rows.high, rows.ground}, std::pair{rows.low, rows.ground},
                                std::pair{rows.edges, rows.edgeGround}}) {
+        if (row == ground) // a row that is its own ground is whole already
+            continue;
         std::memcpy(row, ground, std::size_t(from) * 4);
         std::memcpy(row + to, ground + to, std::size_t(width - to) * 4);
         for (const int x : {0, width - 1})

@@ -16,7 +16,7 @@ struct ChannelRows {
     std::uint32_t* low;
     std::uint32_t* high;
     const std::uint32_t* ground;     // of the levels' rows
-    const std::uint32_t* edgeGround; // of the rows between them, which show the marks
+    const std::uint32_t* edgeGround; // of the rows between them: edges itself when it holds marks
 };
 
 inline constexpr int GroupSamples = 4;

@@ -76,6 +76,18 @@ void Lines::FillGround(int from, int to, Sides sides) const
             (*this)[y][0] = (*this)[y][width_ - 1] = platform::Opaque(platform::Silver);
 }
 
+// n pixels from line on. Rows of the images' width are filled in runs of a size known when
+// compiling, which are vectorised; a loop of a length known only at run time is not.
+void FillRow(std::uint32_t* line, int n, std::uint32_t colour)
+{
+    constexpr int Chunk = 16;
+    std::array<std::uint32_t, Chunk> chunk;
+    chunk.fill(colour);
+    for (; n >= Chunk; n -= Chunk, line += Chunk)
+        std::memcpy(line, chunk.data(), sizeof chunk);
+    std::fill_n(line, std::max(n, 0), colour);
+}
+
 // Columns from..to, inclusive, cut to the image's width.
 void Run(std::uint32_t* line, int width, int from, int to, std::uint32_t colour)
 {
@@ -151,23 +163,29 @@ void DrawChannel(const ChannelRows& rows, const WaveformView& view, const DrawnR
 }
 
 // For the rows between channel k's levels, the ground orange in the columns of its samples that
-// differ from the reference, before the traces go on top. Each run is one copy from a ready
-// orange row: a test per pixel cost as much again as the rest of the channel's drawing.
-void MarkedGround(Row& row, const Lines& image, const Row& ground, const Row& orange, const WaveformView& view,
-                  const DrawnRange& range, int k, Sides sides)
+// differ from the reference, before the traces go on top. Each column is written once, a run of
+// ground or of marks at a time: a test per pixel cost as much again as the rest of the channel's
+// drawing, and a whole row of ground first as much as the marks.
+void MarkedGround(Row& row, const Lines& image, const WaveformView& view, const DrawnRange& range, int k, Sides sides)
 {
-    image.Reset(row, ground);
+    const std::uint32_t black = platform::Opaque(platform::Black), orange = platform::Opaque(platform::Orange);
+    const int width = image.Width();
+    int x = 0; // columns before x are written
     for (const capture::DifferingRange& run : (*view.differences)[std::size_t(k)]) {
         const int first = std::max(run.First, range.first), last = std::min(run.Last, range.last);
         if (first > last)
             continue;
         const int from = range.Column(view, first);
-        const int to = std::min(range.Column(view, last) + view.pixelsPerSample, image.Width());
-        if (from < to)
-            std::memcpy(row.data() + from, orange.data() + from, std::size_t(to - from) * 4);
+        const int to = std::min(range.Column(view, last) + view.pixelsPerSample, width);
+        if (from >= to)
+            continue;
+        FillRow(row.data() + x, from - x, black);
+        FillRow(row.data() + from, to - from, orange);
+        x = to;
     }
+    FillRow(row.data() + x, width - x, black);
     if (sides == Sides::Framed) // the outline stays silver over the marks
-        row[0] = ground[0], row[std::size_t(image.Width() - 1)] = ground[std::size_t(image.Width() - 1)];
+        row[0] = row[std::size_t(width - 1)] = platform::Opaque(platform::Silver);
 }
 
 // In a row between channel k's levels, drawn down its columns, the ground in the columns of its
@@ -192,10 +210,7 @@ void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange&
     const int p = view.pixelsPerSample;
     GroundEdgeRows(image, display::DigitalHeight);
     // A channel's rows are built here, where they stay in the cache, and then copied out.
-    Row edges, levels[2]; // between the levels only the edges show; levels[b] is bit b's row
-    Row marked, orange;   // the ground between the levels with the marks, and the marks' colour
-    if (view.differences)
-        orange.fill(platform::Opaque(platform::Orange));
+    Row edges, levels[2]; // between the levels only the edges and the marks show; levels[b] is bit b's row
     // Only the normal zoom draws from the bits.
     const LevelBits bits(view.samples, range.first,
                          p == display::PixelsPerSample(false) ? range.last : range.first - 1);
@@ -204,9 +219,10 @@ void DrawDigital(const Lines& image, const WaveformView& view, const DrawnRange&
         const int high = DigitalLevel(0xFF, k), low = DigitalLevel(0x00, k);
         image.FillGround(y, high, sides);
         y = high;
+        // With marks the row between the levels is its own ground: the edges go onto the marks.
         if (view.differences)
-            MarkedGround(marked, image, ground, orange, view, range, k, sides);
-        const Row& edgeGround = view.differences ? marked : ground;
+            MarkedGround(edges, image, view, range, k, sides);
+        const Row& edgeGround = view.differences ? edges : ground;
         const ChannelRows rows{edges.data(), levels[0].data(), levels[1].data(), ground.data(), edgeGround.data()};
         switch (p) {
         case display::PixelsPerSample(false):
