@@ -3,11 +3,33 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cstddef>
+#include <new>
 #include <utility>
 
 namespace display {
+namespace {
 
-RingPicture::RingPicture(QSize size) : ring_(size, QImage::Format_RGB32)
+// Rows that start on a cache line, so a render's fills and row copies are whole-line stores: at
+// malloc's 16-byte alignment they took up to a third longer, and by how much varied with where
+// the allocation happened to fall.
+constexpr std::size_t LineBytes = 64;
+
+QImage CacheLineImage(QSize size)
+{
+    const std::size_t width = std::size_t(std::max(size.width(), 0)), height = std::size_t(std::max(size.height(), 0));
+    const std::size_t stride = (width * 4 + LineBytes - 1) / LineBytes * LineBytes;
+    const std::size_t bytes = stride * height;
+    void* bits = ::operator new(bytes, std::align_val_t(LineBytes));
+    return QImage(
+        static_cast<uchar*>(bits), size.width(), size.height(), qsizetype(stride), QImage::Format_RGB32,
+        [](void* memory) { ::operator delete(memory, std::align_val_t(LineBytes)); }, bits);
+}
+
+} // namespace
+
+RingPicture::RingPicture(QSize size) : ring_(CacheLineImage(size))
 {
     ring_.fill(Qt::black);
 }
