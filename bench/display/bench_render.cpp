@@ -17,10 +17,18 @@ namespace {
 
 constexpr int Repetitions = 15;
 
-struct Images {
-    QImage digital{display::DrawWidth, display::DigitalHeight, QImage::Format_RGB32};
-    QImage analog{display::DrawWidth, display::AnalogHeight, QImage::Format_RGB32};
+// The fill and every render write into these same two pictures: where their memory happens to lie
+// moves a run's fill by a fifth and more, and so weighs alike on both sides of a ratio.
+struct Pictures {
+    display::RingPicture digital{{display::DrawWidth, display::DigitalHeight}};
+    display::RingPicture analog{{display::DrawWidth, display::AnalogHeight}};
 };
+
+Pictures& Shared()
+{
+    static Pictures pictures;
+    return pictures;
+}
 
 enum Pattern { WorstCase = 0, Counter = 1 };
 
@@ -35,12 +43,13 @@ capture::SampleArray Samples(Pattern pattern)
 // The floor: both images filled with the ground colour and nothing drawn.
 void BM_FillBothImages(benchmark::State& state)
 {
-    Images images;
+    QImage& digital = Shared().digital.Ring();
+    QImage& analog = Shared().analog.Ring();
     for (auto _ : state) {
-        images.digital.fill(0xFF000000u);
-        images.analog.fill(0xFF000000u);
-        benchmark::DoNotOptimize(images.digital.constBits());
-        benchmark::DoNotOptimize(images.analog.constBits());
+        digital.fill(0xFF000000u);
+        analog.fill(0xFF000000u);
+        benchmark::DoNotOptimize(digital.constBits());
+        benchmark::DoNotOptimize(analog.constBits());
         benchmark::ClobberMemory();
     }
 }
@@ -64,11 +73,9 @@ void BM_RenderView(benchmark::State& state)
                                30,      start + 20};
     if (state.range(2) != 0)
         view.differences = &differences;
-    display::RingPicture digital({display::DrawWidth, display::DigitalHeight});
-    display::RingPicture analog({display::DrawWidth, display::AnalogHeight});
     for (auto _ : state) {
         display::ViewRenderer renderer; // knows nothing drawn before: the whole view is rendered
-        renderer.Render(digital, analog, view);
+        renderer.Render(Shared().digital, Shared().analog, view);
         benchmark::DoNotOptimize(renderer);
         benchmark::ClobberMemory();
     }
