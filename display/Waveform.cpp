@@ -93,7 +93,7 @@ void Run(std::uint32_t* line, int width, int from, int to, std::uint32_t colour)
 {
     to = std::min(to, width - 1);
     if (from <= to)
-        std::fill(line + from, line + to + 1, colour);
+        FillRow(line + from, to - from + 1, colour);
 }
 
 // The black inside of the ground, whose top and bottom rows are all silver. Rows are filled
